@@ -1,0 +1,207 @@
+#include "ge/genurb2d.h"
+
+#include <cmath>
+
+AcGeNurbCurve2d::AcGeNurbCurve2d() : AcGeCurve2d(0.0, 0.0) {}
+
+AcGeNurbCurve2d::AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& points,
+                                 Adesk::Boolean isPeriodic)
+    : AcGeCurve2d(0.0, 0.0)
+{
+    m_data.degree = degree;
+    m_data.periodic = isPeriodic;
+    rebuild(knots, points, nullptr);
+}
+
+AcGeNurbCurve2d::AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& points,
+                                 const AcGeDoubleArray& weights, Adesk::Boolean isPeriodic)
+    : AcGeCurve2d(0.0, 0.0)
+{
+    set(degree, knots, points, weights, isPeriodic);
+}
+
+AcGeNurbCurve2d& AcGeNurbCurve2d::set(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& points,
+                                      const AcGeDoubleArray& weights, Adesk::Boolean isPeriodic)
+{
+    m_data.degree = degree;
+    m_data.periodic = isPeriodic;
+    rebuild(knots, points, &weights);
+    return *this;
+}
+
+void AcGeNurbCurve2d::rebuild(const AcGeKnotVector& knots, const AcGePoint2dArray& points,
+                              const AcGeDoubleArray* weights)
+{
+    m_data.dim = 2;
+    m_knotTol = knots.tolerance() > 0.0 ? knots.tolerance() : AcGeKnotVector::globalKnotTolerance;
+    m_data.knots.assign(knots.getPtr(), knots.getPtr() + knots.length());
+    m_anchor = points.isEmpty() ? AcGePoint2d::kOrigin : points.first();
+    if (!std::isfinite(m_anchor.x) || !std::isfinite(m_anchor.y))
+        m_anchor = AcGePoint2d::kOrigin;
+    bool weightsFit = weights && weights->length() == points.length();
+    m_data.rational = weightsFit;
+    m_data.cw.clear();
+    for (int i = 0; i < points.length(); ++i) {
+        double w = weightsFit ? (*weights)[i] : 1.0;
+        AcGeVector2d v = points[i] - m_anchor;
+        m_data.cw.insert(m_data.cw.end(), {w * v.x, w * v.y, w});
+    }
+    m_data.valid = false;
+    if (weights && !weightsFit)
+        return resetInterval();  // weights that do not match the points
+    AcGeNurbs::unwrapPeriodic(m_data);
+    AcGeNurbs::validate(m_data);
+    resetInterval();
+}
+
+void AcGeNurbCurve2d::resetInterval()
+{
+    m_lower = m_data.lower();
+    m_upper = m_data.upper();
+}
+
+AcGePoint2d AcGeNurbCurve2d::controlPointAt(int i) const
+{
+    if (i < 0 || i >= numControlPoints())
+        return AcGePoint2d::kOrigin;
+    const double* c = &m_data.cw[static_cast<size_t>(i * 3)];
+    return m_anchor + AcGeVector2d(c[0] / c[2], c[1] / c[2]);
+}
+
+Adesk::Boolean AcGeNurbCurve2d::setControlPointAt(int i, const AcGePoint2d& p)
+{
+    if (i < 0 || i >= numControlPoints())
+        return false;
+    double* c = &m_data.cw[static_cast<size_t>(i * 3)];
+    AcGeVector2d v = p - m_anchor;
+    c[0] = v.x * c[2];
+    c[1] = v.y * c[2];
+    AcGeNurbs::validate(m_data);
+    return true;
+}
+
+double AcGeNurbCurve2d::weightAt(int i) const
+{
+    if (i < 0 || i >= numControlPoints())
+        return 1.0;
+    return m_data.cw[static_cast<size_t>(i * 3 + 2)];
+}
+
+Adesk::Boolean AcGeNurbCurve2d::setWeightAt(int i, double w)
+{
+    if (i < 0 || i >= numControlPoints())
+        return false;
+    AcGePoint2d p = controlPointAt(i);
+    m_data.cw[static_cast<size_t>(i * 3 + 2)] = w;
+    m_data.rational = true;
+    return setControlPointAt(i, p);
+}
+
+Adesk::Boolean AcGeNurbCurve2d::isPeriodic(double& period) const
+{
+    if (!m_data.periodic)
+        return false;
+    period = m_data.upper() - m_data.lower();
+    return true;
+}
+
+double AcGeNurbCurve2d::knotAt(int i) const
+{
+    return (i >= 0 && i < numKnots()) ? m_data.knots[static_cast<size_t>(i)] : 0.0;
+}
+
+AcGeKnotVector AcGeNurbCurve2d::knots() const
+{
+    return AcGeKnotVector(numKnots(), m_data.knots.data(), m_knotTol);
+}
+
+void AcGeNurbCurve2d::getControlPoints(AcGePoint2dArray& points) const
+{
+    points.removeAll();
+    for (int i = 0; i < numControlPoints(); ++i)
+        points.append(controlPointAt(i));
+}
+
+void AcGeNurbCurve2d::getWeights(AcGeDoubleArray& weights) const
+{
+    weights.removeAll();
+    for (int i = 0; i < numWeights(); ++i)
+        weights.append(weightAt(i));
+}
+
+void AcGeNurbCurve2d::getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic,
+                                        AcGeKnotVector& knotVec, AcGePoint2dArray& points,
+                                        AcGeDoubleArray& weights) const
+{
+    degree = m_data.degree;
+    rational = m_data.rational;
+    periodic = m_data.periodic;
+    knotVec = knots();
+    getControlPoints(points);
+    getWeights(weights);
+}
+
+Adesk::Boolean AcGeNurbCurve2d::insertKnot(double t)
+{
+    if (!m_data.valid || !(t >= m_data.lower() && t <= m_data.upper()))
+        return false;
+    return AcGeNurbs::insertKnot(m_data, t, 1, m_knotTol);
+}
+
+AcGeNurbCurve2d& AcGeNurbCurve2d::makeClosed()
+{
+    if (!m_data.valid || m_data.periodic || isClosed())
+        return *this;
+    int p = m_data.degree, n = m_data.numCtrl();
+    const std::vector<double>& U = m_data.knots;
+    double lo = U[static_cast<size_t>(p)], hi = U[static_cast<size_t>(n)];
+    for (int i = 0; i <= p; ++i)
+        if (U[static_cast<size_t>(i)] != lo || U[static_cast<size_t>(n + i)] != hi)
+            return *this;  // not clamped
+    AcGePoint2d first = controlPointAt(0), last = controlPointAt(n - 1);
+    double len = length(m_lower, m_upper);
+    double span = (hi - lo) * (len > 0.0 ? first.distanceTo(last) / len : 1.0);
+    if (!(span > 0.0) || !std::isfinite(span))
+        span = hi - lo;
+    // Equally spaced points on the chord make the new Bezier span a straight line.
+    m_data.knots.pop_back();
+    m_data.knots.insert(m_data.knots.end(), static_cast<size_t>(p + 1), hi + span);
+    for (int i = 1; i <= p; ++i) {
+        AcGeVector2d v = (last + (first - last) * (static_cast<double>(i) / p)) - m_anchor;
+        m_data.cw.insert(m_data.cw.end(), {v.x, v.y, 1.0});
+    }
+    AcGeNurbs::validate(m_data);
+    if (m_upper == hi)
+        m_upper = hi + span;
+    return *this;
+}
+
+void AcGeNurbCurve2d::evalLocal(double t, AcGeVector2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const
+{
+    double out[3][3];
+    AcGeNurbs::eval(m_data, t, d2 ? 2 : (d1 ? 1 : 0), out);
+    p.set(out[0][0], out[0][1]);
+    if (d1)
+        d1->set(out[1][0], out[1][1]);
+    if (d2)
+        d2->set(out[2][0], out[2][1]);
+}
+
+void AcGeNurbCurve2d::getBreakParams(double from, double to, std::vector<double>& breaks) const
+{
+    AcGeNurbs::breakParams(m_data, from, to, m_knotTol, breaks);
+}
+
+AcGeCurve2d* AcGeNurbCurve2d::makePiece(double a, double b) const
+{
+    auto* piece = new AcGeNurbCurve2d(*this);
+    AcGeNurbs::Data left, right;
+    double lo = m_data.lower(), hi = m_data.upper();
+    if (a > lo && AcGeNurbs::split(piece->m_data, a, m_knotTol, left, right))
+        piece->m_data = right;
+    if (b < hi && AcGeNurbs::split(piece->m_data, b, m_knotTol, left, right))
+        piece->m_data = left;
+    piece->m_lower = a;
+    piece->m_upper = b;
+    return piece;
+}
