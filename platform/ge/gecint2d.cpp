@@ -61,14 +61,10 @@ void lineCircle(const AcGeLineSeg2d& l, const AcGeCircArc2d& c, bool swapped, do
     double d = (A + u * sf).length();
     if (d > r + tol)
         return;
-    double ss[2] = {sf, sf};
-    int n = 1;
-    if (d < r - tol) {
-        double h = std::sqrt((r - d) * (r + d) / uu);
-        ss[0] = sf - h;
-        ss[1] = sf + h;
-        n = 2;
-    }
+    // Two crossings closer than tol are one tangent point at the foot.
+    double h = d < r ? std::sqrt((r - d) * (r + d) / uu) : 0.0;
+    int n = 2.0 * h * std::sqrt(uu) > tol ? 2 : 1;
+    double ss[2] = {n == 2 ? sf - h : sf, sf + h};
     for (int i = 0; i < n; ++i) {
         double s = ss[i], t;
         if (!lineParamOk(l, s, tol))
@@ -91,7 +87,7 @@ void circleCircle(const AcGeCircArc2d& a, const AcGeCircArc2d& b, double tol, st
     double h2 = r1 * r1 - x * x;
     AcGeVector2d pts[2];
     int n = 1;
-    bool tangent = std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol || !(h2 > 0.0);
+    bool tangent = !(h2 > 0.0) || 2.0 * std::sqrt(h2) <= tol;
     if (tangent) {
         pts[0] = e * std::clamp(x, -r1, r1);
     } else {
@@ -131,8 +127,10 @@ void lineEllipse(const AcGeLineSeg2d& l, const AcGeEllipArc2d& e, bool swapped, 
             return;
     }
     double h = tangent ? 0.0 : std::sqrt((1.0 - d) * (1.0 + d) / uu);
+    if (2.0 * h * l.span().length() <= tol)
+        h = 0.0;
     double ss[2] = {sf - h, sf + h};
-    int n = tangent ? 1 : 2;
+    int n = h > 0.0 ? 2 : 1;
     for (int i = 0; i < n; ++i) {
         double s = ss[i], t;
         if (!lineParamOk(l, s, tol))
@@ -197,6 +195,7 @@ void AcGeCurveCurveInt2d::compute()
         AcGe::EntityId ta = a.type(), tb = b.type();
         auto line = [](const AcGeCurve2d& c) -> const AcGeLineSeg2d& { return static_cast<const AcGeLineSeg2d&>(c); };
         bool closedForm = true;
+        bool canOverlap = ta == tb;  // a line never overlaps an arc or an ellipse
         const bool pointA = ta == AcGe::kLineSeg2d && line(a).span().isZeroLength(AcGeTol(0, 0));
         const bool pointB = tb == AcGe::kLineSeg2d && line(b).span().isZeroLength(AcGeTol(0, 0));
         if (pointA || pointB)
@@ -218,7 +217,8 @@ void AcGeCurveCurveInt2d::compute()
         if (closedForm) {
             AcGeCurvePair::addEndTouches(a, b, tol, hits);
             AcGeCurvePair::mergeHits(a, tol, hits);
-            AcGeCurvePair::removeOverlaps(a, b, tol, hits);
+            if (canOverlap)
+                AcGeCurvePair::removeOverlaps(a, b, tol, hits);
         } else {
             AcGeCurvePair::intersect(a, b, tol, hits);
         }

@@ -9,8 +9,10 @@
 //   curve's own interval (closed curves included); points closer than the
 //   tolerance are merged into one; a tangency is one point; ends that touch
 //   the other curve within the tolerance are reported.
-// - A collinear or concentric overlap, or any stretch along which the curves
-//   coincide, is reported as no points (overlaps are not intersections here).
+// - A collinear or concentric overlap is reported as no points (overlaps are
+//   not intersections here). For pairs solved numerically, a stretch along
+//   which the curves stay within the tolerance of each other counts as an
+//   overlap and its points are dropped too.
 // - A curve intersected with a copy of itself (same kind, same interval and
 //   same points) reports only its true self-crossings, each once with t1 < t2.
 // - Points are ordered by ascending t1.

@@ -14,6 +14,7 @@ namespace {
 constexpr int kMaxLeafDepth = 12;
 constexpr double kFlatness = 0.08;  // second difference over chord: about 0.3 rad of turn
 constexpr size_t kMaxLeafPairs = 200000;
+constexpr double kMinLoop = 1000.0;
 
 struct Leaf {
     double a, b;
@@ -328,8 +329,9 @@ void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits)
         if (t1 > t2)
             std::swap(t1, t2);
         bool seam = closed && t1 - lo <= ptol && hi - t2 <= ptol;
+        // A loop shorter than kMinLoop tolerances is a cusp or noise, not a crossing.
         if (t2 - t1 > ptol && !seam && c.evalPoint(t1).distanceTo(c.evalPoint(t2)) <= tol &&
-            c.length(t1, t2) > tol)
+            c.length(t1, t2, tol) > kMinLoop * tol)
             hits.push_back({t1, t2});
     });
     mergeHits(c, tol, hits);

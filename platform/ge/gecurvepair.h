@@ -16,7 +16,8 @@ struct Hit {
 // Every crossing or touch of a and b within tol, merged within tol, ordered
 // by t1; stretches where the curves overlap are removed.
 void intersect(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::vector<Hit>& hits);
-// Points where the curve crosses itself, each once with t1 < t2.
+// Points where the curve crosses itself, each once with t1 < t2; loops
+// shorter than 1000 tolerances (cusps) do not count.
 void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits);
 // Parameters of the closest pair of points.
 void closestPair(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, double& t1, double& t2);
