@@ -1,0 +1,21 @@
+// Makes every built-in class known by name before the first look-up.
+#include "db/acdb.h"
+
+namespace cadhost {
+namespace db {
+
+void RegisterBuiltinClasses()
+{
+    static const bool done = [] {
+        const AcRxClass* classes[] = {
+            AcDbObject::desc(), AcDbEntity::desc(), AcDbDatabase::desc(), AcDbSymbolTable::desc(),
+            AcDbSymbolTableRecord::desc(), AcDbBlockTable::desc(), AcDbBlockTableRecord::desc(),
+            AcDbLayerTable::desc(), AcDbLayerTableRecord::desc(), AcDbDictionary::desc(), AcDbGroup::desc(), AcDbCurve::desc(), AcDbLine::desc(),
+        };
+        return sizeof(classes) > 0;
+    }();
+    (void)done;
+}
+
+}  // namespace db
+}  // namespace cadhost

@@ -1,0 +1,443 @@
+#include "db/dbsymtb.h"
+
+#include "db/dbentity.h"
+#include "db/dbidtable.h"
+#include "db/dbinternal.h"
+#include "ed/keywords.h"
+
+using cadhost::EqualNoCase;
+using cadhost::db::ObjectOf;
+using cadhost::db::TableLock;
+using cadhost::db::TableMutex;
+
+DB_RX_DEFINE(AcDbSymbolTableRecord, AcDbObject)
+DB_RX_DEFINE(AcDbSymbolTable, AcDbObject)
+DB_RX_DEFINE_NEW(AcDbBlockTableRecord, AcDbSymbolTableRecord)
+DB_RX_DEFINE(AcDbBlockTable, AcDbSymbolTable)
+DB_RX_DEFINE_NEW(AcDbLayerTableRecord, AcDbSymbolTableRecord)
+DB_RX_DEFINE(AcDbLayerTable, AcDbSymbolTable)
+
+namespace {
+
+bool IsSpaceName(const std::wstring& name)
+{
+    return EqualNoCase(name, ACDB_MODEL_SPACE) || EqualNoCase(name.substr(0, 12), ACDB_PAPER_SPACE);
+}
+
+// The live record of `table` with the name, or null.
+AcDbSymbolTableRecord* FindRecord(const AcDbSymbolTable* table, const std::wstring& name, bool erasedToo)
+{
+    for (const AcDbObjectId& id : table->recordIds()) {
+        auto* r = AcDbSymbolTableRecord::cast(ObjectOf(id));
+        if (r && (erasedToo || !r->isErased()) && EqualNoCase(r->name(), name))
+            return r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- records
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const
+{
+    assertReadEnabled();
+    name = m_name.c_str();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(std::wstring& name) const
+{
+    assertReadEnabled();
+    name = m_name;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name)
+{
+    if (!name || !*name)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    TableLock lock(TableMutex());
+    auto* table = AcDbSymbolTable::cast(ObjectOf(ownerId()));
+    if (table) {
+        AcDbSymbolTableRecord* other = FindRecord(table, name, false);
+        if (other && other != this)
+            return Acad::eDuplicateRecordName;
+    }
+    m_name = name;
+    return Acad::eOk;
+}
+
+// ---- tables
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const
+{
+    id.setNull();
+    if (!name)
+        return Acad::eInvalidInput;
+    TableLock lock(TableMutex());
+    AcDbSymbolTableRecord* r = FindRecord(this, name, getErasedRecord);
+    if (!r)
+        return Acad::eKeyNotFound;
+    id = r->objectId();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                         bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
+    if (es != Acad::eOk)
+        return es;
+    return acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+bool AcDbSymbolTable::has(const ACHAR* name) const
+{
+    AcDbObjectId id;
+    return getAt(name, id) == Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const
+{
+    TableLock lock(TableMutex());
+    for (const AcDbObjectId& r : m_records)
+        if (r == id)
+            return !id.isErased();
+    return false;
+}
+
+std::wstring AcDbSymbolTable::resolveName(const std::wstring& name) { return name; }
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record)
+{
+    AcDbObjectId id;
+    return add(id, record);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record)
+{
+    id.setNull();
+    if (!record)
+        return Acad::eNullObjectPointer;
+    if (record->isDatabaseResident())
+        return Acad::eAlreadyInDb;
+    if (!isDatabaseResident())
+        return Acad::eNoDatabase;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (!record->isKindOf(isA() == AcDbBlockTable::desc() ? AcDbBlockTableRecord::desc()
+                                                          : AcDbLayerTableRecord::desc()))
+        return Acad::eWrongObjectType;
+    TableLock lock(TableMutex());
+    const std::wstring name = resolveName(record->name());
+    if (name.empty())
+        return Acad::eInvalidSymbolTableName;
+    if (FindRecord(this, name, false))
+        return Acad::eDuplicateRecordName;
+    cadhost::db::DatabaseAccess::setRecordName(record, name);
+    id = cadhost::db::DatabaseAccess::addObject(database(), record, objectId());
+    m_records.push_back(id);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
+                                               bool skipDeleted) const
+{
+    iterator = new AcDbSymbolTableIterator(this, skipDeleted);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+std::wstring AcDbBlockTable::resolveName(const std::wstring& name)
+{
+    // "*U", "*D", ...: the host numbers anonymous blocks as they are added.
+    if (name.size() == 2 && name[0] == L'*' && !IsSpaceName(name)) {
+        for (;;) {
+            std::wstring candidate = name + std::to_wstring(cadhost::db::DatabaseAccess::nextAnonymousBlock(database()));
+            if (!FindRecord(this, candidate, true))
+                return candidate;
+        }
+    }
+    return name;
+}
+
+Acad::ErrorStatus AcDbBlockTable::getAt(const ACHAR* name, AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
+                                        bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord);
+    if (es != Acad::eOk)
+        return es;
+    return acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+Acad::ErrorStatus AcDbBlockTable::newIterator(AcDbBlockTableIterator*& iterator, bool atBeginning,
+                                              bool skipDeleted) const
+{
+    iterator = new AcDbBlockTableIterator(this, skipDeleted);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayerTable::getAt(const ACHAR* name, AcDbLayerTableRecord*& record, AcDb::OpenMode mode,
+                                        bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord);
+    if (es != Acad::eOk)
+        return es;
+    return acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+Acad::ErrorStatus AcDbLayerTable::newIterator(AcDbLayerTableIterator*& iterator, bool atBeginning,
+                                              bool skipDeleted) const
+{
+    iterator = new AcDbLayerTableIterator(this, skipDeleted);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+// ---- table iterators
+
+namespace {
+
+template <class Container>
+long FirstLive(const Container& ids, long index, bool forward, bool skip)
+{
+    const long n = static_cast<long>(ids.size());
+    while (skip && index >= 0 && index < n && ids[static_cast<size_t>(index)].isErased())
+        index += forward ? 1 : -1;
+    return index;
+}
+
+}  // namespace
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    m_skip = skipDeleted;
+    m_index = atBeginning ? 0 : static_cast<long>(m_table->recordIds().size()) - 1;
+    skipErased(atBeginning);
+}
+
+void AcDbSymbolTableIterator::skipErased(bool forward)
+{
+    m_index = FirstLive(m_table->recordIds(), m_index, forward, m_skip);
+}
+
+bool AcDbSymbolTableIterator::done() const
+{
+    TableLock lock(TableMutex());
+    return m_index < 0 || m_index >= static_cast<long>(m_table->recordIds().size());
+}
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    m_skip = skipDeleted;
+    m_index += forward ? 1 : -1;
+    skipErased(forward);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
+{
+    if (done())
+        return Acad::eInvalidIndex;
+    TableLock lock(TableMutex());
+    id = m_table->recordIds()[static_cast<size_t>(m_index)];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                                     bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getRecordId(id);
+    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
+{
+    TableLock lock(TableMutex());
+    const auto& ids = m_table->recordIds();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            m_index = static_cast<long>(i);
+            return Acad::eOk;
+        }
+    return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbBlockTableIterator::getRecord(AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
+                                                    bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getRecordId(id);
+    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+Acad::ErrorStatus AcDbLayerTableIterator::getRecord(AcDbLayerTableRecord*& record, AcDb::OpenMode mode,
+                                                    bool openErasedRecord) const
+{
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getRecordId(id);
+    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+// ---- block table records
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin)
+{
+    assertWriteEnabled();
+    m_origin = origin;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const ACHAR* path)
+{
+    assertWriteEnabled();
+    m_path = path ? path : L"";
+    return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isAnonymous() const { return !name()[0] ? false : name()[0] == L'*' && !isLayout(); }
+
+bool AcDbBlockTableRecord::isLayout() const { return IsSpaceName(name()); }
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    return appendAcDbEntity(id, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity)
+{
+    id.setNull();
+    if (!entity)
+        return Acad::eNullEntityPointer;
+    if (entity->isDatabaseResident())
+        return Acad::eAlreadyInDb;
+    if (!isDatabaseResident())
+        return Acad::eNoDatabase;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    TableLock lock(TableMutex());
+    cadhost::db::ApplyEntityDefaults(entity, database());
+    id = cadhost::db::DatabaseAccess::addObject(database(), entity, objectId());
+    m_entities.push_back(id);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
+                                                    bool skipDeleted) const
+{
+    iterator = new AcDbBlockTableRecordIterator(this, skipDeleted);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    m_skip = skipDeleted;
+    m_index = atBeginning ? 0 : static_cast<long>(m_record->entityIds().size()) - 1;
+    skipErased(atBeginning);
+}
+
+void AcDbBlockTableRecordIterator::skipErased(bool forward)
+{
+    m_index = FirstLive(m_record->entityIds(), m_index, forward, m_skip);
+}
+
+bool AcDbBlockTableRecordIterator::done() const
+{
+    TableLock lock(TableMutex());
+    return m_index < 0 || m_index >= static_cast<long>(m_record->entityIds().size());
+}
+
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    m_skip = skipDeleted;
+    m_index += forward ? 1 : -1;
+    skipErased(forward);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const
+{
+    if (done())
+        return Acad::eInvalidIndex;
+    TableLock lock(TableMutex());
+    id = m_record->entityIds()[static_cast<size_t>(m_index)];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                                          bool openErasedEntity) const
+{
+    entity = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getEntityId(id);
+    return es != Acad::eOk ? es : acdbOpenObject(entity, id, mode, openErasedEntity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id)
+{
+    TableLock lock(TableMutex());
+    const auto& ids = m_record->entityIds();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            m_index = static_cast<long>(i);
+            return Acad::eOk;
+        }
+    return Acad::eKeyNotFound;
+}
+
+// ---- layers
+
+AcDbLayerTableRecord::AcDbLayerTableRecord() { m_color.setColorIndex(7); }
+
+void AcDbLayerTableRecord::setIsOff(bool off)
+{
+    assertWriteEnabled();
+    m_off = off;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen)
+{
+    assertWriteEnabled();
+    // The current layer cannot be frozen.
+    AcDbDatabase* db = database();
+    if (frozen && db && db->clayer() == objectId())
+        return Acad::eInvalidLayer;
+    m_frozen = frozen;
+    return Acad::eOk;
+}
+
+void AcDbLayerTableRecord::setIsLocked(bool locked)
+{
+    assertWriteEnabled();
+    m_locked = locked;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setIsHidden(bool hidden)
+{
+    assertWriteEnabled();
+    m_hidden = hidden;
+    return Acad::eOk;
+}
+
+void AcDbLayerTableRecord::setColor(const AcCmColor& color)
+{
+    assertWriteEnabled();
+    m_color = color;
+}
