@@ -12,6 +12,9 @@ namespace AcGeNum {
 constexpr int kMaxLengthDepth = 24;
 constexpr int kMaxNewton = 60;
 constexpr int kSamplesPerSpan = 6;
+// |halves - whole| overstates the error of the halves by about 2^16 for an
+// 8-point rule on a smooth span; 100 keeps a wide margin.
+constexpr double kGLSafety = 100.0;
 
 // 8-point Gauss-Legendre rule on [-1, 1].
 constexpr double kGLx[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
@@ -39,7 +42,7 @@ double adaptiveLength(const C& c, double a, double b, double whole, double tol, 
 {
     double m = 0.5 * (a + b);
     double l = gaussLength(c, a, m), r = gaussLength(c, m, b);
-    if (depth >= kMaxLengthDepth || std::fabs(l + r - whole) <= tol || !std::isfinite(l + r))
+    if (depth >= kMaxLengthDepth || std::fabs(l + r - whole) <= kGLSafety * tol || !std::isfinite(l + r))
         return l + r;
     return adaptiveLength(c, a, m, l, 0.5 * tol, depth + 1) + adaptiveLength(c, m, b, r, 0.5 * tol, depth + 1);
 }

@@ -15,6 +15,7 @@ constexpr int kMaxLeafDepth = 12;
 constexpr double kFlatness = 0.08;  // second difference over chord: about 0.3 rad of turn
 constexpr size_t kMaxLeafPairs = 200000;
 constexpr double kMinLoop = 1000.0;
+constexpr double kParallelSine = 1e-3;
 
 struct Leaf {
     double a, b;
@@ -213,7 +214,8 @@ bool refineIntersection(const AcGeCurve2d& a, const AcGeCurve2d& b, const AcGeVe
         dt1 = std::clamp(dt1, -max1, max1);
         dt2 = std::clamp(dt2, -max2, max2);
         double n1 = std::clamp(t1 + dt1, lo1, hi1), n2 = std::clamp(t2 + dt2, lo2, hi2);
-        if (n1 == t1 && n2 == t2)
+        bool stalled = std::fabs(n1 - t1) <= 1e-15 * (hi1 - lo1) && std::fabs(n2 - t2) <= 1e-15 * (hi2 - lo2);
+        if (stalled)
             break;
         t1 = n1;
         t2 = n2;
@@ -289,8 +291,19 @@ void addEndTouches(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::
 void removeOverlaps(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::vector<Hit>& hits)
 {
     AcGeVector2d off = b.anchor() - a.anchor();
+    // An overlap ends where the curves run parallel; a crossing cannot start one.
+    std::vector<bool> parallel(hits.size(), false);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        AcGeVector2d p, da, db;
+        a.evalLocal(hits[i].t1, p, &da, nullptr);
+        b.evalLocal(hits[i].t2, p, &db, nullptr);
+        double la = da.length(), lb = db.length();
+        parallel[i] = !(std::fabs(da.crossProduct(db)) > kParallelSine * la * lb);
+    }
     std::vector<bool> overlap(hits.size(), false);
     for (size_t i = 0; i + 1 < hits.size(); ++i) {
+        if (!parallel[i] || !parallel[i + 1])
+            continue;
         bool on = true;
         for (double f : {0.25, 0.5, 0.75}) {
             double t = hits[i].t1 + f * (hits[i + 1].t1 - hits[i].t1);
