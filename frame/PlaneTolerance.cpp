@@ -1,0 +1,3 @@
+#include "frame/PlaneTolerance.h"
+
+AcGeTol g_PlaneTol;

@@ -1,0 +1,5 @@
+// The tolerance of the plane tests, set anew at every command start.
+#pragma once
+#include "ge/acge.h"
+
+extern AcGeTol g_PlaneTol;

@@ -1,0 +1,38 @@
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <unicode/unistr.h>
+
+#include "frame/AppContext.h"
+#include "frame/TextFormat.h"
+
+std::wstring DoubleToText(double value)
+{
+    // Words, not the two letters that cutting "nan" or "inf" would leave.
+    if (std::isnan(value))
+        return L"nan";
+    if (std::isinf(value))
+        return value < 0 ? L"-inf" : L"inf";
+    // Ten decimals with a point whatever the C locale says; the largest double
+    // has 309 integer digits.
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+    std::wstring text(buffer, result.ptr);
+    text.pop_back();  // the tenth decimal
+    while (!text.empty() && text.back() == L'0')
+        text.pop_back();
+    if (!text.empty() && text.back() == L'.')
+        text.pop_back();
+    return text;
+}
+
+std::wstring WidenText(const std::string& text)
+{
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    std::wstring wide(static_cast<size_t>(unicode.countChar32()), L'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    static_assert(sizeof(wchar_t) == sizeof(UChar32), "wide strings hold code points here");
+    unicode.toUTF32(reinterpret_cast<UChar32*>(&wide[0]), static_cast<int32_t>(wide.size()), status);
+    return U_SUCCESS(status) ? wide : std::wstring(text.begin(), text.end());
+}

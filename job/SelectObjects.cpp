@@ -1,0 +1,58 @@
+#include <boost/algorithm/string/predicate.hpp>
+#include <string>
+
+#include "ed/aced.h"
+#include "ed/selection.h"
+#include "frame/AppContext.h"
+#include "frame/Boxes.h"
+#include "frame/Globals.h"
+#include "frame/ResultCodes.h"
+#include "job/DivData.h"
+
+namespace {
+
+std::wstring ReplaceFirst(std::wstring text, const std::wstring& key, const std::wstring& value)
+{
+    size_t at = text.find(key);
+    if (at != std::wstring::npos)
+        text.replace(at, key.size(), value);
+    return text;
+}
+
+}  // namespace
+
+int CDivData::SelectObjects()
+{
+    resbuf* (*previous)(const wchar_t*) = nullptr;
+    acedSSGetKwordCallbackPtr(&previous);
+    acedSSSetKwordCallbackPtr(SelectionKeywordCallback);
+
+    std::wstring prompt = GetAppMessageText(0);
+    prompt = ReplaceFirst(prompt, L"$d1", GetAppMessageText(200));
+    prompt = ReplaceFirst(prompt, L"$d2", GetAppMessageText(205));
+    const std::wstring keywords = GetAppMessageText(250);
+
+    int result = RESULT_FAIL;
+    // Without a prompt or a keyword list the prompt is not attempted.
+    if (!prompt.empty() && !keywords.empty()) {
+        const wchar_t* prompts[2] = {prompt.c_str(), L""};
+        if (acedSSGet(L"_:$:K", prompts, keywords.c_str(), nullptr, m_SelectionSet) == RTNORM) {
+            int32_t count = 0;
+            if (acedSSLength(m_SelectionSet, &count) == RTNORM && count >= 1)
+                result = RESULT_OK;
+        }
+    }
+    acedSSSetKwordCallbackPtr(previous);
+    return result;
+}
+
+resbuf* SelectionKeywordCallback(const wchar_t* keyword)
+{
+    const std::wstring chosen = keyword ? keyword : L"";
+    if (boost::algorithm::iequals(chosen, g_KeywordSettings)) {
+        // The settings dialog joins the prompt with the dialog's own work.
+    }
+    if (boost::algorithm::iequals(chosen, g_KeywordAbout))
+        ShowAboutBox(adsw_acadMainWnd());
+    return nullptr;
+}

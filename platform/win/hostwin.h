@@ -1,0 +1,48 @@
+// The operating system as the host program and the tests see it: module
+// records, the debug log, and what a real screen would have shown.
+// Never used by a plug-in.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win/wintypes.h"
+
+namespace cadhost {
+
+// Modules. The record of a loaded file, created on first use.
+HMODULE ModuleForPath(const std::wstring& path);
+HMODULE ModuleFromAddress(const void* address);
+std::wstring ModulePath(HMODULE module);
+void ForgetModule(HMODULE module);
+
+// Debug output written with OutputDebugString.
+std::wstring DebugLogText();
+void ClearDebugLog();
+void SetDebugEcho(std::function<void(const std::wstring&)> echo);
+
+// Boxes and windows that were shown, one record each, in order.
+struct ShownBox {
+    std::wstring kind;   // "MessageBox", "TaskDialog", "HtmlHelp", "Browser", ...
+    HWND owner = nullptr;
+    std::wstring title;
+    std::wstring text;
+    long style = 0;      // style or flags as passed
+    int result = 0;      // the button that answered
+};
+std::vector<ShownBox> ShownBoxes();
+void ClearShownBoxes();
+// Records a box, prints its line on the transcript and returns the answer:
+// the button of a following "@box BUTTON" script line, else the default.
+// A window the user does not answer (a browser, a help window) takes no script line.
+int ShowBox(ShownBox box, int defaultButton, bool answerable = true);
+
+// The screen.
+void SetDesktopSize(int width, int height);
+HWND HostMainWindow();
+void SetActiveWindowForTest(HWND window);
+// A live count of GDI objects, to catch leaks and double deletes.
+int LiveGdiObjects();
+int FailedGdiDeletes();
+
+}  // namespace cadhost

@@ -1,0 +1,40 @@
+// Kernel calls of the operating-system stand-in: modules, environment, debug
+// output, system information, sleeping and the thread's last error.
+#pragma once
+#include "win/wintypes.h"
+
+struct SYSTEM_INFO {
+    WORD wProcessorArchitecture;
+    WORD wReserved;
+    DWORD dwPageSize;
+    LPVOID lpMinimumApplicationAddress;
+    LPVOID lpMaximumApplicationAddress;
+    DWORD_PTR dwActiveProcessorMask;
+    DWORD dwNumberOfProcessors;
+    DWORD dwProcessorType;
+    DWORD dwAllocationGranularity;
+    WORD wProcessorLevel;
+    WORD wProcessorRevision;
+};
+typedef SYSTEM_INFO* LPSYSTEM_INFO;
+
+// The module's full path; when the buffer is too small the path is cut to
+// size-1 characters plus the terminating zero, size is returned and the last
+// error is ERROR_INSUFFICIENT_BUFFER. NULL names the host's executable.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+// NULL gives the host's executable; otherwise a loaded module by file name or path.
+HMODULE GetModuleHandleW(LPCWSTR name);
+// Returns the characters needed including the terminating zero (0 on failure);
+// the buffer is only written when that fits. Unknown variables stay as written.
+DWORD ExpandEnvironmentStringsW(LPCWSTR source, LPWSTR buffer, DWORD size);
+void OutputDebugStringA(LPCSTR text);
+void OutputDebugStringW(LPCWSTR text);
+void GetSystemInfo(LPSYSTEM_INFO info);
+void Sleep(DWORD milliseconds);
+DWORD GetLastError();
+void SetLastError(DWORD code);
+DWORD GetCurrentThreadId();
+DWORD GetFileAttributesW(LPCWSTR path);
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_NORMAL 0x80
