@@ -192,3 +192,66 @@ TEST(AcArray, CommonMembers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GePlane, ArbitraryAxisCoordinateSystemIsRightHanded)
+{
+    struct Case {
+        AcGeVector3d normal, xAxis;
+    };
+    // Near +Z the x axis is Wy x N; elsewhere Wz x N.
+    const Case cases[] = {{AcGeVector3d::kZAxis, AcGeVector3d::kXAxis},
+                          {-AcGeVector3d::kZAxis, -AcGeVector3d::kXAxis},
+                          {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis},
+                          {AcGeVector3d(0, 1, 1).normal(), -AcGeVector3d::kXAxis}};
+    for (const Case& c : cases) {
+        AcGePlane p(AcGePoint3d(1, 2, 3), c.normal * 4.0);
+        AcGePoint3d o;
+        AcGeVector3d x, y;
+        p.getCoordSystem(o, x, y);
+        EXPECT_TRUE(x.isEqualTo(c.xAxis, AcGeTol(1e-12, 1e-12)));
+        EXPECT_TRUE(x.crossProduct(y).isEqualTo(p.normal(), AcGeTol(1e-12, 1e-12)));
+    }
+    EXPECT_TRUE(AcGePlane::kXYPlane.normal().isEqualTo(AcGeVector3d::kZAxis));
+}
+
+TEST(GePlane, IsOnThroughThreePointsAndProjection)
+{
+    AcGePlane p(AcGePoint3d(0, 0, 1), AcGePoint3d(1, 0, 1), AcGePoint3d(0, 1, 2));
+    EXPECT_TRUE(p.isOn(AcGePoint3d(5, 5, 6)));
+    EXPECT_TRUE(p.isOn(AcGePoint3d(5, 5, 6.0009), AcGeTol(1e-3, 1e-3)));
+    EXPECT_FALSE(p.isOn(AcGePoint3d(5, 5, 6.002), AcGeTol(1e-3, 1e-3)));
+    AcGePoint3d q = AcGePoint3d::kOrigin.project(p, AcGeVector3d::kZAxis);
+    EXPECT_TRUE(q.isEqualTo(AcGePoint3d(0, 0, 1)));
+    // Parallel to the plane: no crossing, the point stays.
+    AcGePoint3d r = AcGePoint3d(3, 3, 3).project(AcGePlane::kXYPlane, AcGeVector3d::kXAxis);
+    EXPECT_TRUE(r.isEqualTo(AcGePoint3d(3, 3, 3)));
+    EXPECT_FALSE(AcGePlane(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1), AcGePoint3d(2, 2, 2)).isValid());
+}
+
+TEST(GeLine3d, ColinearityAndIsOnWithTolerance)
+{
+    AcGeTol tol(1e-3, 1e-3);
+    AcGeLine3d a(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    EXPECT_TRUE(a.isOn(AcGePoint3d(50, 50.0005, 0), tol));
+    EXPECT_FALSE(a.isOn(AcGePoint3d(50, 50.01, 0), tol));
+    EXPECT_TRUE(a.isColinearTo(AcGeLine3d(AcGePoint3d(5, 5, 0), AcGeVector3d(-2, -2, 0)), tol));
+    EXPECT_FALSE(a.isColinearTo(AcGeLine3d(AcGePoint3d(5, 6, 0), AcGeVector3d(1, 1, 0)), tol));
+}
+
+TEST(GeCurve3d, ArcAndEllipseShareThePlanarConventions)
+{
+    AcGeCircArc3d c(AcGePoint3d(1, 1, 5), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 2.0, 0.0, AcGe::kPi);
+    EXPECT_TRUE(c.evalPoint(AcGe::kHalfPi).isEqualTo(AcGePoint3d(1, 3, 5)));
+    EXPECT_NEAR(c.length(0, AcGe::kPi), 2 * AcGe::kPi, 1e-12);
+    EXPECT_NEAR(c.paramOf(AcGePoint3d(-4, 0.9, 9)), AcGe::kPi, 1e-12);
+    AcGeEllipArc3d e(AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kZAxis, 2.0, 1.0);
+    EXPECT_NEAR(e.length(0, AcGe::kTwoPi), 9.688448220547675, 1e-10);
+    double t = e.paramAtLength(0.0, 1.0);
+    EXPECT_NEAR(e.length(0.0, t), 1.0, 1e-10);
+    AcGeLineSeg3d s(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10));
+    EXPECT_TRUE(s.closestPointTo(AcGePoint3d(1, 1, 20)).isEqualTo(AcGePoint3d(0, 0, 10)));
+}
+
+}  // namespace
