@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// End angle at or above the start, at most one turn further.
-double normalisedEnd(double start, double end)
-{
-    if (!std::isfinite(start) || !std::isfinite(end))
-        return end;
-    if (end < start)
-        end += AcGe::kTwoPi * std::ceil((start - end) / AcGe::kTwoPi);
-    return std::fmin(end, start + AcGe::kTwoPi);
-}
+#include "ge/geangles.h"
 
+namespace {
 double angleInSense(const AcGeVector2d& v, bool clockwise)
 {
     double a = std::atan2(clockwise ? -v.y : v.y, v.x);
@@ -55,7 +47,7 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& center, double radius, doub
     m_clockwise = isClockWise;
     m_degenerate = false;
     m_lower = startAngle;
-    m_upper = normalisedEnd(startAngle, endAngle);
+    m_upper = AcGeAngles::normalisedEnd(startAngle, endAngle);
     return *this;
 }
 
@@ -95,7 +87,7 @@ AcGeCircArc2d& AcGeCircArc2d::setRadius(double r)
 AcGeCircArc2d& AcGeCircArc2d::setAngles(double startAngle, double endAngle)
 {
     m_lower = startAngle;
-    m_upper = normalisedEnd(startAngle, endAngle);
+    m_upper = AcGeAngles::normalisedEnd(startAngle, endAngle);
     return *this;
 }
 
@@ -140,12 +132,7 @@ double AcGeCircArc2d::paramAtLength(double datum, double len, Adesk::Boolean for
 
 void AcGeCircArc2d::getBreakParams(double from, double to, std::vector<double>& breaks) const
 {
-    int n = static_cast<int>(std::ceil((to - from) / AcGe::kHalfPi - 1e-9));
-    n = std::clamp(n, 1, 64);
-    breaks.resize(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i)
-        breaks[static_cast<size_t>(i)] = from + (to - from) * i / n;
-    breaks.back() = to;
+    AcGeAngles::quarterBreaks(from, to, breaks);
 }
 
 double AcGeCircArc2d::angleOfLocal(const AcGeVector2d& q) const
@@ -153,13 +140,7 @@ double AcGeCircArc2d::angleOfLocal(const AcGeVector2d& q) const
     return std::atan2(q.dotProduct(perp()), q.dotProduct(m_ref));
 }
 
-double AcGeCircArc2d::wrapParam(double theta) const
-{
-    double d = std::fmod(theta - m_lower, AcGe::kTwoPi);
-    if (d < 0.0)
-        d += AcGe::kTwoPi;
-    return m_lower + d;
-}
+double AcGeCircArc2d::wrapParam(double theta) const { return AcGeAngles::wrap(theta, m_lower); }
 
 double AcGeCircArc2d::closestParam(const AcGeVector2d& q) const
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ge/geangles.h"
 #include "ge/gecurvenum.h"
 
 Adesk::Boolean AcGeCurve3d::setInterval(const AcGeInterval& range)
@@ -129,26 +130,6 @@ AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& s, const AcGePoint3d& e)
     return *this;
 }
 
-namespace {
-double normalisedEnd(double s, double e)
-{
-    if (!std::isfinite(s) || !std::isfinite(e))
-        return e;
-    if (e < s)
-        e += AcGe::kTwoPi * std::ceil((s - e) / AcGe::kTwoPi);
-    return std::fmin(e, s + AcGe::kTwoPi);
-}
-
-void quarterBreaks(double from, double to, std::vector<double>& breaks)
-{
-    int n = std::clamp(static_cast<int>(std::ceil((to - from) / AcGe::kHalfPi - 1e-9)), 1, 64);
-    breaks.resize(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i)
-        breaks[static_cast<size_t>(i)] = from + (to - from) * i / n;
-    breaks.back() = to;
-}
-}  // namespace
-
 AcGeCircArc3d::AcGeCircArc3d() : AcGeCurve3d(0.0, AcGe::kTwoPi) {}
 
 AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& c, const AcGeVector3d& n, double r) : AcGeCurve3d(0.0, AcGe::kTwoPi)
@@ -172,7 +153,7 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& c, const AcGeVector3d& n, c
     m_ref = (ref - m_normal * ref.dotProduct(m_normal)).normal();
     m_radius = r;
     m_lower = s;
-    m_upper = normalisedEnd(s, e);
+    m_upper = AcGeAngles::normalisedEnd(s, e);
     return *this;
 }
 
@@ -198,7 +179,7 @@ void AcGeCircArc3d::evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeV
 
 void AcGeCircArc3d::getBreakParams(double from, double to, std::vector<double>& breaks) const
 {
-    quarterBreaks(from, to, breaks);
+    AcGeAngles::quarterBreaks(from, to, breaks);
 }
 
 AcGeEllipArc3d::AcGeEllipArc3d() : AcGeCurve3d(0.0, AcGe::kTwoPi) {}
@@ -219,7 +200,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGePoint3d& c, const AcGeVector3d& ma
     m_a = a;
     m_b = b;
     m_lower = s;
-    m_upper = normalisedEnd(s, e);
+    m_upper = AcGeAngles::normalisedEnd(s, e);
     return *this;
 }
 
@@ -243,5 +224,5 @@ void AcGeEllipArc3d::evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGe
 
 void AcGeEllipArc3d::getBreakParams(double from, double to, std::vector<double>& breaks) const
 {
-    quarterBreaks(from, to, breaks);
+    AcGeAngles::quarterBreaks(from, to, breaks);
 }

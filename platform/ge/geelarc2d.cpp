@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ge/geangles.h"
+
 AcGeEllipArc2d::AcGeEllipArc2d() : AcGeCurve2d(0.0, AcGe::kTwoPi) {}
 
 AcGeEllipArc2d::AcGeEllipArc2d(const AcGePoint2d& c, const AcGeVector2d& major, const AcGeVector2d& minor, double a,
@@ -62,13 +64,8 @@ AcGeEllipArc2d& AcGeEllipArc2d::setMinorRadius(double b)
 
 AcGeEllipArc2d& AcGeEllipArc2d::setAngles(double s, double e)
 {
-    if (std::isfinite(s) && std::isfinite(e)) {
-        if (e < s)
-            e += AcGe::kTwoPi * std::ceil((s - e) / AcGe::kTwoPi);
-        e = std::fmin(e, s + AcGe::kTwoPi);
-    }
     m_lower = s;
-    m_upper = e;
+    m_upper = AcGeAngles::normalisedEnd(s, e);
     return *this;
 }
 
@@ -130,10 +127,4 @@ Adesk::Boolean AcGeEllipArc2d::toCircleFrame(const AcGeVector2d& q, AcGeVector2d
     return true;
 }
 
-double AcGeEllipArc2d::wrapParam(double theta) const
-{
-    double d = std::fmod(theta - m_lower, AcGe::kTwoPi);
-    if (d < 0.0)
-        d += AcGe::kTwoPi;
-    return m_lower + d;
-}
+double AcGeEllipArc2d::wrapParam(double theta) const { return AcGeAngles::wrap(theta, m_lower); }
