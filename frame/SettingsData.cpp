@@ -180,7 +180,8 @@ bool IsValidLayerName(const std::wstring& name)
     if (name.empty() || name.size() > SETTINGS_MAX_LAYER_NAME)
         return false;
     for (wchar_t c : name) {
-        if (static_cast<unsigned long>(c) < 0x20 || c == 0x7F)
+        // U+FFFD marks a text that was not valid in its file's encoding.
+        if (static_cast<unsigned long>(c) < 0x20 || c == 0x7F || c == 0xFFFD)
             return false;
         if (std::wstring(L"<>/\\\":;?*|='").find(c) != std::wstring::npos)
             return false;

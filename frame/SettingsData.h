@@ -67,7 +67,7 @@ extern float g_SettingsFormatValue;
 bool IsValidTolerance(double value);
 bool IsValidPolylineWidth(double value);
 bool IsValidColorValue(uint32_t value);
-// Not empty, not too long, no control character and none of <>/\":;?*|='.
+// Not empty, not too long, no control character, no U+FFFD and none of <>/\":;?*|='.
 bool IsValidLayerName(const std::wstring& name);
 
 // One record as one object of a binary archive with default flags.

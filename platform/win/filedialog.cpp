@@ -12,6 +12,7 @@
 namespace {
 
 const std::wstring kFileCommand = L"@file ";
+thread_local DWORD t_lastDialogError = 0;
 
 std::wstring Trimmed(const std::wstring& text)
 {
@@ -76,6 +77,7 @@ bool ConfirmOverwrite(HWND owner, const std::wstring& path)
 
 BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save)
 {
+    t_lastDialogError = 0;
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0)
         return FALSE;
     cadhost::ShownBox box;
@@ -99,14 +101,17 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save)
     }
     if (confirmed)
         box.text += L" -> " + path;
-    cadhost::ShowBox(box, confirmed ? IDOK : IDCANCEL, false);
+    const bool fits = path.size() < ofn->nMaxFile;
+    cadhost::ShowBox(box, confirmed && fits ? IDOK : IDCANCEL, false);
     if (!confirmed)
         return FALSE;
+    if (!fits) {
+        t_lastDialogError = FNERR_BUFFERTOOSMALL;
+        return FALSE;
+    }
 
-    const size_t n = std::min<size_t>(path.size(), ofn->nMaxFile - 1);
-    std::wmemcpy(ofn->lpstrFile, path.c_str(), n);
-    ofn->lpstrFile[n] = L'\0';
-    const std::wstring stored(ofn->lpstrFile);
+    std::wmemcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+    const std::wstring& stored = path;
     const size_t slash = stored.find_last_of(L"/\\");
     const size_t nameAt = slash == std::wstring::npos ? 0 : slash + 1;
     ofn->nFileOffset = static_cast<WORD>(nameAt);
@@ -135,7 +140,7 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn)
 
 DWORD CommDlgExtendedError()
 {
-    return 0;
+    return t_lastDialogError;
 }
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,

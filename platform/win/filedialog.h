@@ -52,7 +52,11 @@ struct OPENFILENAMEW {
 };
 typedef OPENFILENAMEW* LPOPENFILENAMEW;
 
-// TRUE when confirmed; lpstrFile then holds the path (cut to nMaxFile - 1 characters).
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+// TRUE when confirmed; lpstrFile then holds the path. A path that does not
+// fit into nMaxFile characters fails as a cancel would, with
+// CommDlgExtendedError() giving FNERR_BUFFERTOOSMALL (0 after a cancel).
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
 DWORD CommDlgExtendedError();

@@ -126,6 +126,7 @@ TEST(SettingsLimitsTest, OutsideValuesAreRecognised)
     EXPECT_FALSE(IsValidLayerName(std::wstring(256, L'a')));
     EXPECT_FALSE(IsValidLayerName(L""));
     EXPECT_FALSE(IsValidLayerName(L"tab\there"));
+    EXPECT_FALSE(IsValidLayerName(L"Kont\xFFFDr"));
     for (wchar_t c : std::wstring(L"<>/\\\":;?*|='"))
         EXPECT_FALSE(IsValidLayerName(std::wstring(L"a") + c)) << static_cast<int>(c);
 }
