@@ -95,7 +95,8 @@ int main(int argc, char** argv)
         if (type == "VERSIONINFO") {
             for (const auto& [name, value] : vars) {
                 const std::string key = "@" + name + "@";
-                for (size_t pos; (pos = e.data.find(key)) != std::string::npos;)
+                // Search on after the value put in: a value may hold the placeholder itself.
+                for (size_t pos = 0; (pos = e.data.find(key, pos)) != std::string::npos; pos += value.size())
                     e.data.replace(pos, key.size(), value);
             }
         }

@@ -17,8 +17,8 @@ struct GdiObject {
 std::mutex g_gdiMutex;
 std::map<HGDIOBJ, GdiObject> g_live;
 int g_failedDeletes = 0;
-// Handles are numbered and never handed out twice, so that a deleted handle stays
-// dead even when a later object takes its memory (a stale handle must not delete it).
+// Handles are numbered and never handed out twice: a handle deleted once stays
+// dead, and a stale handle never names (and deletes) a later object.
 uintptr_t g_lastHandle = 0x10000;
 
 }  // namespace
