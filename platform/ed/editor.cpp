@@ -31,7 +31,7 @@ PendingInit TakeInit()
 // Shows the prompt and takes the next scripted line; false for Escape or no input.
 bool ReadLine(const wchar_t* prompt, std::wstring& line)
 {
-    cadhost::TranscriptWrite(prompt ? prompt : L"");
+    cadhost::TranscriptPrompt(prompt ? prompt : L"");
     if (!cadhost::PopInput(line) || cadhost::IsEscapeLine(line)) {
         cadhost::TranscriptWrite(L"*Cancel*\n");
         return false;

@@ -81,6 +81,19 @@ void TranscriptWrite(const std::wstring& text)
         echo(text);
 }
 
+void TranscriptPrompt(const std::wstring& prompt)
+{
+    bool freshLine;
+    {
+        std::lock_guard<std::mutex> lock(g_transcriptMutex);
+        freshLine = !g_transcript.empty() && g_transcript.back() != L'\n';
+    }
+    if (freshLine && !prompt.empty() && prompt[0] != L'\n')
+        TranscriptWrite(L"\n" + prompt);
+    else
+        TranscriptWrite(prompt);
+}
+
 std::wstring TranscriptText()
 {
     std::lock_guard<std::mutex> lock(g_transcriptMutex);

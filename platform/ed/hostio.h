@@ -22,6 +22,8 @@ bool IsEscapeLine(const std::wstring& line);
 // Transcript. Everything printed on the command line, and one line per box or
 // window shown, in order. Thread-safe.
 void TranscriptWrite(const std::wstring& text);
+// A prompt starts on a line of its own, as on the host's command line.
+void TranscriptPrompt(const std::wstring& prompt);
 std::wstring TranscriptText();
 void ClearTranscript();
 // Called with every piece of text as it is written (the host echoes it to stdout).

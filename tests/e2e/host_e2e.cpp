@@ -29,6 +29,11 @@ struct RunCase {
     std::vector<std::string> absent;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HostRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(HostRunTest, Transcript)

@@ -20,6 +20,11 @@ struct BoxCase {
     const wchar_t* title;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.locale << (c.error ? ":error" : ":info");
+}
+
 class BoxStyleTest : public FrameFixture, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoxStyleTest, IsOwnedByTheMainWindowWithTheRunsTitle)
@@ -57,6 +62,11 @@ struct Placement {
     RECT expected;
 };
 
+void PrintTo(const Placement& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height;
+}
+
 class HelpPlacementTest : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(HelpPlacementTest, TakesTwoThirdsCentredOrTheWholeScreen)
@@ -77,10 +87,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, HelpPlacementTest, ::testing::Values(
 TEST_F(BoxesTest, HelpTopicOpensAnExistingFileAndPlacesItsWindow)
 {
     cadhost::SetDesktopSize(1920, 1080);
+    // A module of its own, so that parallel test runs never share the help file.
+    g_hInstance = cadhost::ModuleForPath((m_Folder / "Velmora.arx").wstring());
     CAppContext context;
     // Without the file beside the module: the notice and no help window.
-    std::filesystem::path file = GetModuleFolder().string() + "/Velmora-EN.chm";
-    std::filesystem::remove(file);
+    std::filesystem::path file = m_Folder / "Velmora-EN.chm";
     EXPECT_EQ(ShowHelpTopic(L"help_index.htm"), RESULT_OK);
     auto boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -89,7 +100,6 @@ TEST_F(BoxesTest, HelpTopicOpensAnExistingFileAndPlacesItsWindow)
     cadhost::ClearShownBoxes();
     { std::ofstream(file) << "help"; }
     EXPECT_EQ(ShowHelpTopic(L"help_index.htm"), RESULT_OK);
-    std::filesystem::remove(file);
     boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, L"HtmlHelp");
@@ -102,6 +112,11 @@ struct LinkCase {
     const wchar_t* opened;  // the address the browser opened, or null
     const wchar_t* trace;   // the debug trace, or null
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.notification;
+}
 
 class LinkCallbackTest : public FrameFixture, public ::testing::WithParamInterface<LinkCase> {};
 

@@ -20,6 +20,11 @@ struct LocaleTexts {
     const wchar_t* text;
 };
 
+void PrintTo(const LocaleTexts& c, std::ostream* os)
+{
+    *os << c.locale << ":" << c.id;
+}
+
 class MessageTableTest : public FrameFixture, public ::testing::WithParamInterface<LocaleTexts> {};
 
 TEST_P(MessageTableTest, HoldsTheTextOfTheRunsLanguage)

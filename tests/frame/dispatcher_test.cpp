@@ -72,6 +72,11 @@ struct RoadCase {
     bool pickfirstAfter;
 };
 
+void PrintTo(const RoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BoundaryRoadTest : public DispatcherTest, public ::testing::WithParamInterface<RoadCase> {};
 
 TEST_P(BoundaryRoadTest, RunsItsStepsInOrder)

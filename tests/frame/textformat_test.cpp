@@ -13,6 +13,11 @@ struct DoubleCase {
     const wchar_t* text;
 };
 
+void PrintTo(const DoubleCase& c, std::ostream* os)
+{
+    *os << c.value;
+}
+
 class DoubleToTextTest : public ::testing::TestWithParam<DoubleCase> {};
 
 TEST_P(DoubleToTextTest, FormatsAtMostNineDecimals)
