@@ -11,6 +11,8 @@ void RegisterBuiltinClasses()
             AcDbObject::desc(), AcDbEntity::desc(), AcDbDatabase::desc(), AcDbSymbolTable::desc(),
             AcDbSymbolTableRecord::desc(), AcDbBlockTable::desc(), AcDbBlockTableRecord::desc(),
             AcDbLayerTable::desc(), AcDbLayerTableRecord::desc(), AcDbDictionary::desc(), AcDbGroup::desc(), AcDbCurve::desc(), AcDbLine::desc(),
+            AcDbArc::desc(), AcDbCircle::desc(), AcDbEllipse::desc(), AcDbPolyline::desc(), AcDbBlockReference::desc(),
+            AcDbMInsertBlock::desc(), AcDbHatch::desc(), AcDbWipeout::desc(),
         };
         return sizeof(classes) > 0;
     }();

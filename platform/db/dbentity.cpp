@@ -70,11 +70,15 @@ AcDbEntity::AcDbEntity(const AcDbEntity& other)
 {
 }
 
-void AcDbEntity::copyPropertiesFrom(const AcDbEntity& other)
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool)
 {
-    m_layer = other.m_layer;
-    m_color = other.m_color;
-    m_visibility = other.m_visibility;
+    if (!other)
+        return Acad::eNullEntityPointer;
+    assertWriteEnabled();
+    m_layer = other->m_layer;
+    m_color = other->m_color;
+    m_visibility = other->m_visibility;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)

@@ -67,10 +67,8 @@ public:
     virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const;
     virtual bool isPlanar() const;
 
-protected:
-    // Copies layer, colour and visibility from another entity (explode pieces
-    // take their parent's properties).
-    void copyPropertiesFrom(const AcDbEntity& other);
+    // Copies layer, colour and visibility (explode pieces take their parent's).
+    Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, bool doSubents = true);
 
 private:
     AcDbObjectId m_layer;

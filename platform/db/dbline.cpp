@@ -151,7 +151,7 @@ Acad::ErrorStatus AcDbLine::getSplitCurves(const AcGeDoubleArray& params, AcDbVo
         getPointAtParam(cuts[i - 1], a);
         getPointAtParam(cuts[i], b);
         auto* piece = new AcDbLine(a, b);
-        piece->copyPropertiesFrom(*this);
+        piece->setPropertiesFrom(this);
         piece->m_normal = m_normal;
         curveSegments.append(piece);
     }
@@ -161,7 +161,7 @@ Acad::ErrorStatus AcDbLine::getSplitCurves(const AcGeDoubleArray& params, AcDbVo
 Acad::ErrorStatus AcDbLine::getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const
 {
     auto* line = new AcDbLine(plane.closestPointTo(m_start), plane.closestPointTo(m_end));
-    line->copyPropertiesFrom(*this);
+    line->setPropertiesFrom(this);
     line->m_normal = plane.normal();
     projected = line;
     return Acad::eOk;
