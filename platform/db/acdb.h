@@ -12,6 +12,7 @@
 #include "db/dbgroup.h"
 #include "db/dbhatch.h"
 #include "db/dbline.h"
+#include "db/dbmisc.h"
 #include "db/dbobject.h"
 #include "db/dbpl.h"
 #include "db/dbsymtb.h"

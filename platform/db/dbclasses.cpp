@@ -13,6 +13,7 @@ void RegisterBuiltinClasses()
             AcDbLayerTable::desc(), AcDbLayerTableRecord::desc(), AcDbDictionary::desc(), AcDbGroup::desc(), AcDbCurve::desc(), AcDbLine::desc(),
             AcDbArc::desc(), AcDbCircle::desc(), AcDbEllipse::desc(), AcDbPolyline::desc(), AcDbBlockReference::desc(),
             AcDbMInsertBlock::desc(), AcDbHatch::desc(), AcDbWipeout::desc(),
+            AcDbPoint::desc(), AcDbText::desc(), AcDbMText::desc(), AcDbDimension::desc(),
         };
         return sizeof(classes) > 0;
     }();

@@ -31,8 +31,9 @@ void ExpectMatches(const AcDbCurve& c, const AcGeCurve2d& g)
         EXPECT_EQ(d, g.length(s, t));
         double back = 0;
         ASSERT_EQ(c.getParamAtPoint(p, back), Acad::eOk);
-        if (!(c.isClosed() && (i == 0 || i == 16)))
+        if (!(c.isClosed() && (i == 0 || i == 16))) {
             EXPECT_NEAR(back, t, 1e-9);
+        }
     }
     double t = 0;
     EXPECT_EQ(c.getParamAtPoint(AcGePoint3d(1e3, 1e3, 0), t), Acad::eInvalidInput);
