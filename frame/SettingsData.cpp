@@ -197,6 +197,19 @@ void WriteSettingsArchive(std::ostream& stream, const CSettingsData& record)
 
 void ReadSettingsArchive(std::istream& stream, CSettingsData& record, float& format)
 {
+    // The archive sizes a string by the signature's length field before it
+    // checks it: a damaged length would ask for any amount of memory.
+    const std::string signature = boost::archive::BOOST_ARCHIVE_SIGNATURE();
+    const std::istream::pos_type start = stream.tellg();
+    std::size_t length = 0;
+    std::string text(signature.size(), '\0');
+    stream.read(reinterpret_cast<char*>(&length), sizeof length);
+    if (stream && length == signature.size())
+        stream.read(&text[0], static_cast<std::streamsize>(text.size()));
+    if (!stream || length != signature.size() || text != signature)
+        boost::throw_exception(boost::archive::archive_exception(boost::archive::archive_exception::invalid_signature));
+    stream.seekg(start);
+
     struct FormatSink {
         explicit FormatSink(float* sink) : previous(t_pLoadedFormat) { t_pLoadedFormat = sink; }
         ~FormatSink() { t_pLoadedFormat = previous; }

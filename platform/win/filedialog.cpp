@@ -111,14 +111,13 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save)
     }
 
     std::wmemcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
-    const std::wstring& stored = path;
-    const size_t slash = stored.find_last_of(L"/\\");
+    const size_t slash = path.find_last_of(L"/\\");
     const size_t nameAt = slash == std::wstring::npos ? 0 : slash + 1;
     ofn->nFileOffset = static_cast<WORD>(nameAt);
-    const size_t dot = stored.find_last_of(L'.');
+    const size_t dot = path.find_last_of(L'.');
     ofn->nFileExtension = static_cast<WORD>(dot != std::wstring::npos && dot >= nameAt ? dot + 1 : 0);
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
-        const std::wstring title = stored.substr(nameAt);
+        const std::wstring title = path.substr(nameAt);
         const size_t t = std::min<size_t>(title.size(), ofn->nMaxFileTitle - 1);
         std::wmemcpy(ofn->lpstrFileTitle, title.c_str(), t);
         ofn->lpstrFileTitle[t] = L'\0';

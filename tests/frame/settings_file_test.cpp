@@ -163,6 +163,8 @@ TEST_F(SettingsFileTest, RejectedFilesLeaveDefaultsAndTheFormatValue)
         garbage[i] = static_cast<char>((i * 73 + 41) & 0xFF);
     std::string signature = good;
     signature[8] = 'X';
+    std::string signatureLength = good;
+    PutAt<uint64_t>(signatureLength, 0, uint64_t(1) << 40);
 
     const struct {
         const char* name;
@@ -176,6 +178,7 @@ TEST_F(SettingsFileTest, RejectedFilesLeaveDefaultsAndTheFormatValue)
         {"cut before the last integer", true, good.substr(0, good.size() - 2), false},
         {"garbage", true, garbage, false},
         {"foreign signature", true, signature, false},
+        {"absurd signature length", true, signatureLength, false},
         {"class version 7", true, withVersion(7), true},
         {"class version 9", true, withVersion(9), true},
         {"absurd name length", true, withNameLength(uint64_t(1) << 62), false},
