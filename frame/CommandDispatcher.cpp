@@ -13,7 +13,7 @@
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
-#include "frame/TextFormat.h"
+#include "frame/UnicodeText.h"
 #include "job/DataDialog.h"
 #include "job/DivData.h"
 #include "win/win32.h"
@@ -54,7 +54,7 @@ public:
             try {
                 m_pContext->SaveSettings(*g_pSettings);
             } catch (const std::exception& e) {
-                ShowErrorBox(L"Error #RC02\n" + WidenText(e.what()));
+                ShowErrorBox(L"Error #RC02\n" + FromUtf8(e.what()));
             } catch (...) {
                 ShowErrorBox(L"Error #RC02");
             }
@@ -71,7 +71,7 @@ std::wstring DescribeFailure(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return L"Error #RC01\n" + WidenText(e.what());
+        return L"Error #RC01\n" + FromUtf8(e.what());
     } catch (int code) {
         return L"Error #RC01-" + std::to_wstring(code);
     } catch (...) {

@@ -2,10 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include <unicode/unistr.h>
-
 #include "frame/AppContext.h"
-#include "frame/TextFormat.h"
 
 std::wstring DoubleToText(double value)
 {
@@ -25,14 +22,4 @@ std::wstring DoubleToText(double value)
     if (!text.empty() && text.back() == L'.')
         text.pop_back();
     return text;
-}
-
-std::wstring WidenText(const std::string& text)
-{
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    std::wstring wide(static_cast<size_t>(unicode.countChar32()), L'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    static_assert(sizeof(wchar_t) == sizeof(UChar32), "wide strings hold code points here");
-    unicode.toUTF32(reinterpret_cast<UChar32*>(&wide[0]), static_cast<int32_t>(wide.size()), status);
-    return U_SUCCESS(status) ? wide : std::wstring(text.begin(), text.end());
 }

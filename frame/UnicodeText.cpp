@@ -94,6 +94,17 @@ std::string ToUtf8(const std::wstring& text)
     return out;
 }
 
+std::wstring FromUtf8(const std::string& text)
+{
+    std::u16string units(text.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(&units[0], static_cast<int32_t>(units.size()), &length, text.data(),
+                         static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    units.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return FromUtf16(units);
+}
+
 bool EqualsNoCase(const std::wstring& a, const std::wstring& b)
 {
     if (a.size() != b.size())

@@ -10,6 +10,8 @@
 std::u16string ToUtf16(const std::wstring& text);
 std::wstring FromUtf16(const std::u16string& units);
 std::string ToUtf8(const std::wstring& text);
+// Bytes that are not UTF-8 become U+FFFD.
+std::wstring FromUtf8(const std::string& text);
 
 // Case-insensitive comparison by Unicode case folding (Cyrillic included).
 bool EqualsNoCase(const std::wstring& a, const std::wstring& b);
