@@ -228,7 +228,7 @@ int RunPrompt(const std::wstring& selectPrompt, const std::wstring& removePrompt
     for (;;) {
         const std::wstring prompt = removing ? (removePrompt.empty() ? L"Remove objects: " : removePrompt)
                                              : (selectPrompt.empty() ? L"Select objects: " : selectPrompt);
-        cadhost::TranscriptWrite(WithSpace(prompt));
+        cadhost::TranscriptPrompt(WithSpace(prompt));
         std::wstring line;
         if (!cadhost::PopInput(line) || cadhost::IsEscapeLine(line)) {
             cadhost::TranscriptWrite(L"*Cancel*\n");
