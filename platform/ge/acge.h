@@ -14,6 +14,7 @@
 #include "ge/gelnsg2d.h"
 #include "ge/gemat2d.h"
 #include "ge/genurb2d.h"
+#include "ge/genurb3d.h"
 #include "ge/gepnt2d.h"
 #include "ge/geplane.h"
 #include "ge/getol.h"

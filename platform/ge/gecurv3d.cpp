@@ -60,6 +60,34 @@ AcGePoint3d AcGeCurve3d::closestPointTo(const AcGePoint3d& p, const AcGeTol&) co
     return evalPoint(closestParam(p - anchor()));
 }
 
+AcGeCurve3d* AcGeCurve3d::makePiece(double a, double b) const
+{
+    AcGeCurve3d* c = copy();
+    c->m_lower = a;
+    c->m_upper = b;
+    return c;
+}
+
+void AcGeCurve3d::getSplitCurves(double t, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const
+{
+    piece1 = piece2 = nullptr;
+    if (!std::isfinite(t))
+        return;
+    double ptol = 1.0e-12 * std::fmax(1.0, std::fabs(m_upper - m_lower));
+    if (t < m_lower - ptol || t > m_upper + ptol)
+        return;
+    if (t <= m_lower + ptol) {
+        piece2 = copy();
+        return;
+    }
+    if (t >= m_upper - ptol) {
+        piece1 = copy();
+        return;
+    }
+    piece1 = makePiece(m_lower, t);
+    piece2 = makePiece(t, m_upper);
+}
+
 Adesk::Boolean AcGeCurve3d::isClosed(const AcGeTol& tol) const
 {
     AcGeVector3d a, b;

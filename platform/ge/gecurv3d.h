@@ -29,6 +29,9 @@ public:
     double paramOf(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     Adesk::Boolean isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     AcGePoint3d closestPointTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+    // As AcGeCurve2d::getSplitCurves: pieces of the same class keeping the
+    // parameterisation, a null piece at an end, both null outside or not finite.
+    virtual void getSplitCurves(double t, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const;
     virtual Adesk::Boolean isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
 
     virtual AcGePoint3d anchor() const = 0;
@@ -41,6 +44,8 @@ public:
 
 protected:
     AcGeCurve3d(double lower, double upper) : m_lower(lower), m_upper(upper) {}
+    // A copy of this curve restricted to [a, b]; getSplitCurves uses it.
+    virtual AcGeCurve3d* makePiece(double a, double b) const;
     double m_lower;
     double m_upper;
 };

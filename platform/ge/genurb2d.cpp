@@ -150,27 +150,15 @@ Adesk::Boolean AcGeNurbCurve2d::insertKnot(double t)
 
 AcGeNurbCurve2d& AcGeNurbCurve2d::makeClosed()
 {
-    if (!m_data.valid || m_data.periodic || isClosed())
+    if (!m_data.valid || m_data.periodic || isClosed() || !AcGeNurbs::isClamped(m_data))
         return *this;
-    int p = m_data.degree, n = m_data.numCtrl();
-    const std::vector<double>& U = m_data.knots;
-    double lo = U[static_cast<size_t>(p)], hi = U[static_cast<size_t>(n)];
-    for (int i = 0; i <= p; ++i)
-        if (U[static_cast<size_t>(i)] != lo || U[static_cast<size_t>(n + i)] != hi)
-            return *this;  // not clamped
-    AcGePoint2d first = controlPointAt(0), last = controlPointAt(n - 1);
+    double lo = m_data.lower(), hi = m_data.upper();
     double len = length(m_lower, m_upper);
-    double span = (hi - lo) * (len > 0.0 ? first.distanceTo(last) / len : 1.0);
+    double chord = controlPointAt(0).distanceTo(controlPointAt(numControlPoints() - 1));
+    double span = (hi - lo) * (len > 0.0 ? chord / len : 1.0);
     if (!(span > 0.0) || !std::isfinite(span))
         span = hi - lo;
-    // Equally spaced points on the chord make the new Bezier span a straight line.
-    m_data.knots.pop_back();
-    m_data.knots.insert(m_data.knots.end(), static_cast<size_t>(p + 1), hi + span);
-    for (int i = 1; i <= p; ++i) {
-        AcGeVector2d v = (last + (first - last) * (static_cast<double>(i) / p)) - m_anchor;
-        m_data.cw.insert(m_data.cw.end(), {v.x, v.y, 1.0});
-    }
-    AcGeNurbs::validate(m_data);
+    AcGeNurbs::appendLineSpan(m_data, span);
     if (m_upper == hi)
         m_upper = hi + span;
     return *this;
@@ -195,12 +183,7 @@ void AcGeNurbCurve2d::getBreakParams(double from, double to, std::vector<double>
 AcGeCurve2d* AcGeNurbCurve2d::makePiece(double a, double b) const
 {
     auto* piece = new AcGeNurbCurve2d(*this);
-    AcGeNurbs::Data left, right;
-    double lo = m_data.lower(), hi = m_data.upper();
-    if (a > lo && AcGeNurbs::split(piece->m_data, a, m_knotTol, left, right))
-        piece->m_data = right;
-    if (b < hi && AcGeNurbs::split(piece->m_data, b, m_knotTol, left, right))
-        piece->m_data = left;
+    AcGeNurbs::restrict(m_data, a, b, m_knotTol, piece->m_data);
     piece->m_lower = a;
     piece->m_upper = b;
     return piece;

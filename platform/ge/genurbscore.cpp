@@ -254,6 +254,46 @@ bool split(const Data& d, double t, double knotTol, Data& left, Data& right)
     return validate(left) && validate(right);
 }
 
+void restrict(const Data& d, double a, double b, double knotTol, Data& out)
+{
+    Data left, right;
+    out = d;
+    if (a > d.lower() && split(out, a, knotTol, left, right))
+        out = right;
+    if (b < d.upper() && split(out, b, knotTol, left, right))
+        out = left;
+}
+
+bool isClamped(const Data& d)
+{
+    if (!d.valid)
+        return false;
+    int p = d.degree, n = d.numCtrl();
+    double lo = d.lower(), hi = d.upper();
+    for (int i = 0; i <= p; ++i)
+        if (d.knots[static_cast<size_t>(i)] != lo || d.knots[static_cast<size_t>(n + i)] != hi)
+            return false;
+    return true;
+}
+
+void appendLineSpan(Data& d, double span)
+{
+    int p = d.degree, s = d.stride(), dim = d.dim;
+    double hi = d.upper();
+    std::vector<double> first(d.cw.begin(), d.cw.begin() + s), last(d.cw.end() - s, d.cw.end());
+    // Equally spaced points on the chord make the new Bezier span a straight line.
+    d.knots.pop_back();
+    d.knots.insert(d.knots.end(), static_cast<size_t>(p + 1), hi + span);
+    for (int i = 1; i <= p; ++i) {
+        double f = static_cast<double>(i) / p;
+        for (int c = 0; c < dim; ++c)
+            d.cw.push_back(last[static_cast<size_t>(c)] / last[static_cast<size_t>(dim)] * (1.0 - f) +
+                           first[static_cast<size_t>(c)] / first[static_cast<size_t>(dim)] * f);
+        d.cw.push_back(1.0);
+    }
+    validate(d);
+}
+
 void breakParams(const Data& d, double from, double to, double knotTol, std::vector<double>& out)
 {
     out.clear();

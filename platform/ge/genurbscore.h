@@ -41,6 +41,14 @@ void eval(const Data& d, double t, int nd, double out[3][3]);
 bool insertKnot(Data& d, double t, int r, double knotTol);
 // Pieces over [lower, t] and [t, upper], each keeping the knot values.
 bool split(const Data& d, double t, double knotTol, Data& left, Data& right);
+// The part over [a, b] (lower <= a < b <= upper), keeping the knot values;
+// out = d where an end coincides with the domain's.
+void restrict(const Data& d, double a, double b, double knotTol, Data& out);
+// Knots repeated degree + 1 times at both ends of the domain.
+bool isClamped(const Data& d);
+// Appends a straight span from the last to the first control point over
+// [upper, upper + span] (weight 1); the caller checks isClamped and span > 0.
+void appendLineSpan(Data& d, double span);
 // Distinct knot values strictly inside (from, to), plus from and to.
 void breakParams(const Data& d, double from, double to, double knotTol, std::vector<double>& out);
 
