@@ -82,6 +82,38 @@ void BM_Length(benchmark::State& state)
     state.SetLabel(kNames[state.range(0)]);
 }
 
+// A space cubic with unequal spans, as a spline entity would hold it.
+AcGeNurbCurve3d spaceNurbs()
+{
+    AcGePoint3dArray pts;
+    const double xs[] = {-6, -4, -2, 0, 2, 4, 6};
+    const double ys[] = {-3, 4, -4, 3, -4, 4, -2};
+    for (int i = 0; i < 7; ++i)
+        pts.append(AcGePoint3d(xs[i], ys[i], 0.5 * i * i));
+    double k[] = {0, 0, 0, 0, 0.5, 2, 3, 4, 4, 4, 4};
+    return AcGeNurbCurve3d(3, AcGeKnotVector(11, k), pts);
+}
+
+void BM_ClosestPointNurbs3d(benchmark::State& state)
+{
+    const AcGeNurbCurve3d c = spaceNurbs();
+    std::vector<AcGePoint3d> queries;
+    for (int i = 0; i < 64; ++i)
+        queries.emplace_back(-7.0 + 14.0 * i / 63.0, 5.0 * ((i * 37) % 64) / 63.0 - 2.5, 0.3 * (i % 32));
+    size_t i = 0;
+    for (auto _ : state) {
+        AcGePoint3d p = c.closestPointTo(queries[i++ & 63]);
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+void BM_LengthNurbs3d(benchmark::State& state)
+{
+    const AcGeNurbCurve3d c = spaceNurbs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.length(c.lowerParam(), c.upperParam()));
+}
+
 void pairs(benchmark::internal::Benchmark* b)
 {
     for (int i = 0; i < kKinds; ++i)
@@ -95,5 +127,7 @@ BENCHMARK(BM_Intersect)->Apply(pairs);
 BENCHMARK(BM_SelfIntersectNurbs);
 BENCHMARK(BM_ClosestPoint)->DenseRange(0, kKinds - 1);
 BENCHMARK(BM_Length)->DenseRange(0, kKinds - 1);
+BENCHMARK(BM_ClosestPointNurbs3d);
+BENCHMARK(BM_LengthNurbs3d);
 
 BENCHMARK_MAIN();

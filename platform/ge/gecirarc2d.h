@@ -50,6 +50,7 @@ public:
     AcGe::EntityId type() const override { return AcGe::kCircArc2d; }
     AcGeCircArc2d* copy() const override { return new AcGeCircArc2d(*this); }
     Adesk::Boolean isValid() const override;
+    Adesk::Boolean transformBy(const AcGeMatrix2d& xform) override;
     Adesk::Boolean isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
 
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;

@@ -65,6 +65,11 @@ public:
     virtual void getSplitCurves(double t, AcGeCurve2d*& piece1, AcGeCurve2d*& piece2) const;
     // Start and end point within tol.equalPoint().
     virtual Adesk::Boolean isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
+    // As AcGeCurve3d::transformBy: the parameterisation is kept (an ellipse's
+    // shifts with its new principal axes); false and unchanged for a
+    // non-finite matrix, a non-uniform scale of a circular arc, or a singular
+    // map of an arc or ellipse. A mirror turns an arc's sense.
+    virtual Adesk::Boolean transformBy(const AcGeMatrix2d& xform) = 0;
 
     // Numerical core shared by all algorithms of the library.
     virtual AcGePoint2d anchor() const = 0;

@@ -33,6 +33,12 @@ public:
     // parameterisation, a null piece at an end, both null outside or not finite.
     virtual void getSplitCurves(double t, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const;
     virtual Adesk::Boolean isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
+    // Maps the curve by an affine transform, keeping which parameter belongs to
+    // which point (an ellipse's parameter shifts when its axes turn into new
+    // principal axes). False, leaving the curve unchanged, for a matrix with a
+    // non-finite entry or a map the kind cannot represent: a circular arc whose
+    // plane is not scaled uniformly, a singular map of an arc or ellipse.
+    virtual Adesk::Boolean transformBy(const AcGeMatrix3d& xform) = 0;
 
     virtual AcGePoint3d anchor() const = 0;
     virtual void evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const = 0;
@@ -50,7 +56,8 @@ protected:
     double m_upper;
 };
 
-// Straight curves. isOn and isColinearTo test the unbounded carrier line.
+// Straight curves. isOn and isColinearTo test the unbounded carrier line
+// (AcGeLineSeg3d::isOn tests the segment).
 class AcGeLinearEnt3d : public AcGeCurve3d {
 public:
     AcGePoint3d pointOnLine() const { return m_base; }
@@ -59,6 +66,8 @@ public:
     Adesk::Boolean isColinearTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
     Adesk::Boolean isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
     Adesk::Boolean isValid() const override;
+    // Any finite affine map; a singular one may give a zero direction.
+    Adesk::Boolean transformBy(const AcGeMatrix3d& xform) override;
 
     AcGePoint3d anchor() const override { return m_base; }
     void evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const override;
@@ -93,6 +102,11 @@ public:
     AcGePoint3d endPoint() const { return evalPoint(m_upper); }
     AcGe::EntityId type() const override { return AcGe::kLineSeg3d; }
     AcGeLineSeg3d* copy() const override { return new AcGeLineSeg3d(*this); }
+    // On the segment, not on its carrier line.
+    Adesk::Boolean isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        return AcGeCurve3d::isOn(p, tol);
+    }
 };
 
 // Circular arc in the plane through center with the given normal; the
@@ -116,6 +130,8 @@ public:
     AcGeCircArc3d* copy() const override { return new AcGeCircArc3d(*this); }
     Adesk::Boolean isValid() const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
+    // Only maps that scale the arc's plane uniformly (mirrors included).
+    Adesk::Boolean transformBy(const AcGeMatrix3d& xform) override;
     AcGePoint3d anchor() const override { return m_center; }
     void evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const override;
     void getBreakParams(double from, double to, std::vector<double>& breaks) const override;
@@ -142,6 +158,9 @@ public:
     AcGe::EntityId type() const override { return AcGe::kEllipArc3d; }
     AcGeEllipArc3d* copy() const override { return new AcGeEllipArc3d(*this); }
     Adesk::Boolean isValid() const override;
+    // Any non-singular affine map of the ellipse's plane; the axes become the
+    // image's principal axes and the interval shifts with the parameter.
+    Adesk::Boolean transformBy(const AcGeMatrix3d& xform) override;
     AcGePoint3d anchor() const override { return m_center; }
     void evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const override;
     void getBreakParams(double from, double to, std::vector<double>& breaks) const override;

@@ -53,6 +53,7 @@ public:
     AcGe::EntityId type() const override { return AcGe::kEllipArc2d; }
     AcGeEllipArc2d* copy() const override { return new AcGeEllipArc2d(*this); }
     Adesk::Boolean isValid() const override;
+    Adesk::Boolean transformBy(const AcGeMatrix2d& xform) override;
     Adesk::Boolean isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
 
     AcGePoint2d anchor() const override { return m_center; }

@@ -25,6 +25,7 @@ public:
     AcGe::EntityId type() const override { return AcGe::kLineSeg2d; }
     AcGeLineSeg2d* copy() const override { return new AcGeLineSeg2d(*this); }
     Adesk::Boolean isValid() const override;
+    Adesk::Boolean transformBy(const AcGeMatrix2d& xform) override;
 
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     double paramAtLength(double datum, double len, Adesk::Boolean forward = true,

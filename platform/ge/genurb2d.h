@@ -59,6 +59,7 @@ public:
     AcGe::EntityId type() const override { return AcGe::kNurbCurve2d; }
     AcGeNurbCurve2d* copy() const override { return new AcGeNurbCurve2d(*this); }
     Adesk::Boolean isValid() const override { return m_data.valid; }
+    Adesk::Boolean transformBy(const AcGeMatrix2d& xform) override;
 
     AcGePoint2d anchor() const override { return m_anchor; }
     void evalLocal(double t, AcGeVector2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const override;

@@ -56,6 +56,8 @@ public:
     AcGe::EntityId type() const override { return AcGe::kNurbCurve3d; }
     AcGeNurbCurve3d* copy() const override { return new AcGeNurbCurve3d(*this); }
     Adesk::Boolean isValid() const override { return m_data.valid; }
+    // Any finite affine map, applied to the control points (weights kept).
+    Adesk::Boolean transformBy(const AcGeMatrix3d& xform) override;
 
     AcGePoint3d anchor() const override { return m_anchor; }
     void evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const override;
