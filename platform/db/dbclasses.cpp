@@ -14,6 +14,9 @@ void RegisterBuiltinClasses()
             AcDbArc::desc(), AcDbCircle::desc(), AcDbEllipse::desc(), AcDbPolyline::desc(), AcDbBlockReference::desc(),
             AcDbMInsertBlock::desc(), AcDbHatch::desc(), AcDbWipeout::desc(),
             AcDbPoint::desc(), AcDbText::desc(), AcDbMText::desc(), AcDbDimension::desc(),
+            AcDbVertex::desc(), AcDb2dVertex::desc(), AcDb3dPolylineVertex::desc(), AcDb2dPolyline::desc(),
+            AcDb3dPolyline::desc(), StoredPiecesEntity::desc(), AcDbRegion::desc(), AcDbMline::desc(),
+            AcDbTable::desc(), AcDbMPolygon::desc(), AcDbProxyEntity::desc(), AcDbSpline::desc(),
         };
         return sizeof(classes) > 0;
     }();

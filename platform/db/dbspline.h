@@ -1,0 +1,81 @@
+// Splines: a NURBS curve given by degree, knots, control points and weights,
+// with optional fit points kept for the caller. Every curve query is answered
+// by the geometry library's spatial NURBS curve of the same data, so the
+// spline and that curve agree at every parameter (the parameter is the knot
+// value).
+#pragma once
+#include "db/dbcurve.h"
+#include "ge/acarray.h"
+#include "ge/gepnt3d.h"
+
+class AcGeNurbCurve3d;
+
+class AcDbSpline : public AcDbCurve {
+    DB_RX_DECLARE(AcDbSpline)
+public:
+    AcDbSpline() = default;
+    AcDbSpline(int degree, bool rational, bool closed, bool periodic, const AcGePoint3dArray& controlPoints,
+               const AcGeDoubleArray& knots, const AcGeDoubleArray& weights, double controlPtTol = 0.0,
+               double knotTol = 0.0);
+    DB_RX_CLONE()
+
+    // Data the geometry library refuses (knots not fitting the degree and
+    // points, weights not matching, a degree outside 1..25) is eInvalidInput
+    // and leaves the spline as it was.
+    Acad::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                                   const AcGePoint3dArray& controlPoints, const AcGeDoubleArray& knots,
+                                   const AcGeDoubleArray& weights, double controlPtTol = 0.0, double knotTol = 0.0);
+    Acad::ErrorStatus getNurbsData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& closed,
+                                   Adesk::Boolean& periodic, AcGePoint3dArray& controlPoints, AcGeDoubleArray& knots,
+                                   AcGeDoubleArray& weights, double& controlPtTol, double& knotTol) const;
+    // Fit points are stored as given; the curve stays the control-point curve.
+    Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance = 0.0);
+    Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance) const;
+    bool hasFitData() const { return !m_fit.isEmpty(); }
+    int numFitPoints() const { return m_fit.length(); }
+    Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
+
+    // A spline without control data, such as a default one.
+    bool isNull() const { return m_ctrl.isEmpty(); }
+    int degree() const { return m_degree; }
+    bool isRational() const { return m_rational; }
+    int numControlPoints() const { return m_ctrl.length(); }
+    Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const;
+    int numKnots() const { return m_knots.length(); }
+
+    // Closed when the curve ends where it starts, whatever flag was given.
+    bool isClosed() const override;
+    bool isPeriodic() const override { return m_periodic; }
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+    Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& deriv) const override;
+    Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
+                                        bool extend = false) const override;
+
+    // A spline does not explode (the host answers the same).
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    // Planar when the control points (and so the curve) lie in one plane.
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    bool isPlanar() const override;
+
+private:
+    // Null for a null spline; owned by the caller.
+    AcGeNurbCurve3d* geCurve() const;
+    bool inRange(const AcGeNurbCurve3d& c, double t) const;
+    int m_degree = 3;
+    bool m_rational = false, m_closed = false, m_periodic = false;
+    AcGePoint3dArray m_ctrl;
+    AcGeDoubleArray m_knots, m_weights;
+    double m_ctrlTol = 0.0, m_knotTol = 0.0;
+    AcGePoint3dArray m_fit;
+    int m_fitDegree = 3;
+    double m_fitTol = 0.0;
+};
