@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
+#include "db/dbhost.h"
+#include "dxf/dxfio.h"
 #include "ed/hostcmd.h"
 #include "ed/hostio.h"
 #include "win/hostwin.h"
@@ -33,6 +36,8 @@ void Usage()
                  "  --load MODULE        the plug-in to load (default: Velmora.arx beside the host)\n"
                  "  --script FILE        lines typed at the command line; an empty line is Enter\n"
                  "  --run \"LINE\"         one such line (repeatable), after the script\n"
+                 "  --save OUT.dxf       save the drawing at the end\n"
+                 "  --png OUT.png        draw the drawing at the end\n"
                  "  --locale 1033|1049   the product locale\n"
                  "  --set NAME=VALUE     a system variable (for example ACADVER)\n"
                  "  --debug-log          print the debug output on standard error\n";
@@ -156,9 +161,13 @@ int main(int argc, char** argv)
         cadhost::SetSysVar(cadhost::FromUtf8(name), cadhost::FromUtf8(value));
     EnsureApplicationDataFolder();
 
-    if (!options.drawing.empty() || !options.save.empty() || !options.png.empty()) {
-        std::cerr << "cadhost: opening, saving and drawing DXF files is not available in this build\n";
-        return 2;
+    // The drawing is open before the module loads, as in the host; without one, an empty drawing.
+    std::wstring error;
+    AcDbDatabase* drawing = cadhost::db::NewWorkingDrawing();
+    cadhost::ReadReport report;
+    if (!options.drawing.empty() && !cadhost::ReadDxf(options.drawing, drawing, error, report)) {
+        std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
+        return 1;
     }
 
     std::vector<std::wstring> lines;
@@ -171,7 +180,6 @@ int main(int argc, char** argv)
     for (const auto& line : options.runLines)
         lines.push_back(cadhost::FromUtf8(line));
 
-    std::wstring error;
     std::string module = options.module.empty() ? DefaultModule(argv[0]) : options.module;
     if (!cadhost::LoadPlugin(cadhost::FromUtf8(module), error)) {
         std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
@@ -192,6 +200,16 @@ int main(int argc, char** argv)
             cadhost::TranscriptWrite(L"Unknown command \"" + line + L"\".  Press F1 for help.\n");
     }
     cadhost::TranscriptWrite(L"\nCommand:\n");
+    int status = 0;
+    drawing = acdbHostApplicationServices()->workingDatabase();
+    if (!options.save.empty() && !cadhost::WriteDxf(options.save, drawing, error)) {
+        std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
+        status = 1;
+    }
+    if (!options.png.empty() && !cadhost::DrawPng(options.png, drawing, error)) {
+        std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
+        status = 1;
+    }
     cadhost::UnloadAllPlugins();
-    return 0;
+    return status;
 }

@@ -1,0 +1,45 @@
+// The group-code/value pairs of one DXF record (an entity, a table record, a
+// block header), kept so the kinds the library does not parse in full can be
+// read from them; and the check of a whole file before the library reads it.
+#pragma once
+#include "ge/gepnt3d.h"
+#include "ge/gevec3d.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cadhost {
+namespace dxf {
+
+struct Pairs {
+    std::vector<std::pair<int, std::string>> items;
+
+    const std::string& kind() const;
+    // The first value of the code from index `from` on, or null.
+    const std::string* find(int code, size_t from = 0) const;
+    double real(int code, double fallback = 0.0, size_t from = 0) const;
+    int integer(int code, int fallback = 0, size_t from = 0) const;
+    std::string text(int code, const std::string& fallback = std::string()) const;
+    // The point of codes (code, code + 10, code + 20).
+    AcGePoint3d point(int code, size_t from = 0) const;
+    // The extrusion direction (210, 220, 230), unit, +Z when absent or zero.
+    AcGeVector3d normal() const;
+    // Index just past the subclass marker "100 name", or 0 without one.
+    size_t after(const char* subclass) const;
+};
+
+double ToReal(const std::string& value);
+int ToInt(const std::string& value);
+
+// Entity kinds (code 0 names) of the BLOCKS and ENTITIES sections, with counts.
+using KindCounts = std::map<std::string, int>;
+
+// Reads the whole file as pairs and checks what the library would trust blindly:
+// numbers where numbers belong (finite), lines the library can hold, sections,
+// the end-of-file marker. False with a one-line reason.
+bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error);
+
+}  // namespace dxf
+}  // namespace cadhost

@@ -1,0 +1,31 @@
+// Conversion of one DXF entity record into a new database entity (not yet in
+// a database, owned by the caller); null when the record's data is unusable.
+#pragma once
+#include "db/acdb.h"
+#include "dxf/dxfpairs.h"
+
+#include <dxflib/dl_entities.h>
+
+#include <functional>
+
+namespace cadhost {
+namespace dxf {
+
+// Object coordinates of the normal to world coordinates (the arbitrary-axis rule).
+AcGePoint3d OcsToWorld(const AcGeVector3d& normal, const AcGePoint3d& p);
+
+AcDbEntity* MakeLine(const DL_LineData& d, const Pairs& p);
+AcDbEntity* MakeArc(const DL_ArcData& d, const Pairs& p);
+AcDbEntity* MakeCircle(const DL_CircleData& d, const Pairs& p);
+AcDbEntity* MakeEllipse(const DL_EllipseData& d, const Pairs& p);
+AcDbEntity* MakePoint(const DL_PointData& d, const Pairs& p);
+
+AcDbEntity* MakeLwPolyline(const Pairs& p);
+AcDbEntity* MakeHatch(const Pairs& p);
+AcDbEntity* MakeWipeout(const Pairs& p);
+AcDbEntity* MakeText(const Pairs& p);
+// INSERT and MINSERT; `block` finds or makes the definition by its file name.
+AcDbEntity* MakeInsert(const Pairs& p, const std::function<AcDbObjectId(const std::string&)>& block);
+
+}  // namespace dxf
+}  // namespace cadhost

@@ -1,0 +1,263 @@
+// Reading: the library walks the file and parses the plain curves; every pair
+// is also kept, so that the properties and kinds it skips (widths, true
+// colours, paper space, hatch loops, wipeouts, blocks) are read from them.
+#include "db/dbhost.h"
+#include "dxf/dxfio.h"
+#include "dxf/dxfpairs.h"
+#include "dxf/dxfreadentities.h"
+#include "ed/hostio.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+namespace cadhost {
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+AcCmColor ColorOf(const dxf::Pairs& p)
+{
+    AcCmColor color;
+    if (const std::string* rgb = p.find(420)) {
+        unsigned v = static_cast<unsigned>(dxf::ToInt(*rgb)) & 0xFFFFFFu;
+        color.setRGB(static_cast<Adesk::UInt8>(v >> 16), static_cast<Adesk::UInt8>(v >> 8),
+                     static_cast<Adesk::UInt8>(v));
+        return color;
+    }
+    int index = std::abs(p.integer(62, 256));
+    color.setColorIndex(static_cast<Adesk::UInt16>(index > 256 ? 256 : index));
+    return color;
+}
+
+class Reader : public DL_CreationAdapter {
+public:
+    explicit Reader(AcDbDatabase* database) : m_db(database)
+    {
+        AcDbBlockTable* table = nullptr;
+        if (m_db->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+            table->getAt(ACDB_MODEL_SPACE, m_modelSpace);
+            table->getAt(ACDB_PAPER_SPACE, m_paperSpace);
+            table->close();
+        }
+        m_blocks["*MODEL_SPACE"] = m_modelSpace;
+        m_blocks["*PAPER_SPACE"] = m_paperSpace;
+    }
+
+    dxf::KindCounts converted;
+
+    void processCodeValuePair(unsigned int code, const std::string& value) override
+    {
+        if (code == 0) {
+            finish(m_current);
+            m_done = std::move(m_current);
+            m_current.items.clear();
+        }
+        m_current.items.emplace_back(static_cast<int>(code), value);
+    }
+
+    // The library calls these after the record's last pair, so m_done holds it.
+    void addLayer(const DL_LayerData& d) override { readLayer(d.name, m_done); }
+    void addLine(const DL_LineData& d) override { place(dxf::MakeLine(d, m_done), m_done); }
+    void addArc(const DL_ArcData& d) override { place(dxf::MakeArc(d, m_done), m_done); }
+    void addCircle(const DL_CircleData& d) override { place(dxf::MakeCircle(d, m_done), m_done); }
+    void addEllipse(const DL_EllipseData& d) override { place(dxf::MakeEllipse(d, m_done), m_done); }
+    void addPoint(const DL_PointData& d) override { place(dxf::MakePoint(d, m_done), m_done); }
+
+private:
+    bool inEntities() const { return m_section == "ENTITIES" || m_section == "BLOCKS"; }
+
+    // Records the library does not parse (or not in full) are taken here.
+    void finish(const dxf::Pairs& p)
+    {
+        const std::string& kind = p.kind();
+        if (kind == "SECTION") {
+            m_section = p.text(2);
+            return;
+        }
+        if (kind == "ENDSEC") {
+            m_section.clear();
+            return;
+        }
+        if (m_section == "BLOCKS") {
+            if (kind == "BLOCK") {
+                beginBlock(p);
+                return;
+            }
+            if (kind == "ENDBLK") {
+                m_block = AcDbObjectId::kNull;
+                m_inBlock = false;
+                return;
+            }
+        }
+        if (!inEntities())
+            return;
+        if (kind == "LWPOLYLINE")
+            place(dxf::MakeLwPolyline(p), p);
+        else if (kind == "HATCH")
+            place(dxf::MakeHatch(p), p);
+        else if (kind == "WIPEOUT")
+            place(dxf::MakeWipeout(p), p);
+        else if (kind == "TEXT" || kind == "MTEXT" || kind == "DIMENSION")
+            place(dxf::MakeText(p), p);
+        else if (kind == "INSERT" || kind == "MINSERT")
+            place(dxf::MakeInsert(p, [this](const std::string& name) { return block(name); }), p);
+    }
+
+    AcDbObjectId block(const std::string& name)
+    {
+        auto it = m_blocks.find(Upper(name));
+        if (it != m_blocks.end())
+            return it->second;
+        AcDbObjectId id = db::AddBlock(FromUtf8(name), AcGePoint3d::kOrigin, {}, m_db);
+        m_blocks[Upper(name)] = id;
+        return id;
+    }
+
+    void beginBlock(const dxf::Pairs& p)
+    {
+        m_inBlock = true;
+        std::string name = p.text(2);
+        m_block = name.empty() ? AcDbObjectId::kNull : block(name);
+        if (m_block.isNull() || m_block == m_modelSpace || m_block == m_paperSpace)
+            return;
+        AcDbBlockTableRecord* record = nullptr;
+        if (acdbOpenObject(record, m_block, AcDb::kForWrite) != Acad::eOk)
+            return;
+        record->setOrigin(p.point(10));
+        int flags = p.integer(70, 0);
+        std::string path = p.text(1);
+        if ((flags & 4) && !path.empty())
+            record->setPathName(FromUtf8(path).c_str());
+        record->close();
+    }
+
+    AcDbObjectId layer(const std::string& name)
+    {
+        std::string key = Upper(name.empty() ? std::string("0") : name);
+        auto it = m_layers.find(key);
+        if (it != m_layers.end())
+            return it->second;
+        AcDbObjectId id = db::AddLayer(FromUtf8(name.empty() ? std::string("0") : name), m_db);
+        m_layers[key] = id;
+        return id;
+    }
+
+    void readLayer(const std::string& name, const dxf::Pairs& p)
+    {
+        if (name.empty())
+            return;
+        AcDbObjectId id = layer(name);
+        AcDbLayerTableRecord* record = nullptr;
+        if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
+            return;
+        int flags = p.integer(70, 0);
+        record->setColor(ColorOf(p));
+        record->setIsOff(p.integer(62, 7) < 0);
+        record->setIsFrozen((flags & 1) != 0);
+        record->setIsLocked((flags & 4) != 0);
+        record->close();
+    }
+
+    void place(AcDbEntity* made, const dxf::Pairs& p)
+    {
+        std::unique_ptr<AcDbEntity> entity(made);
+        if (!entity || !inEntities())
+            return;
+        AcDbObjectId owner;
+        if (m_section == "BLOCKS")
+            owner = m_inBlock ? m_block : AcDbObjectId::kNull;
+        else
+            owner = p.integer(67, 0) == 1 ? m_paperSpace : m_modelSpace;
+        if (owner.isNull())
+            return;
+        entity->setLayer(layer(p.text(8, "0")), true, true);
+        entity->setColor(ColorOf(p));
+        if (p.integer(60, 0) == 1)
+            entity->setVisibility(AcDb::kInvisible);
+        AcDbBlockTableRecord* record = nullptr;
+        if (acdbOpenObject(record, owner, AcDb::kForWrite) != Acad::eOk)
+            return;
+        AcDbObjectId id;
+        if (record->appendAcDbEntity(id, entity.get()) == Acad::eOk) {
+            entity.release()->close();
+            ++converted[p.kind()];
+        }
+        record->close();
+    }
+
+    AcDbDatabase* m_db;
+    dxf::Pairs m_current, m_done;
+    std::string m_section;
+    AcDbObjectId m_modelSpace, m_paperSpace, m_block;
+    bool m_inBlock = false;
+    std::map<std::string, AcDbObjectId> m_blocks, m_layers;
+};
+
+}  // namespace
+
+int ReadReport::notReadTotal() const
+{
+    int n = 0;
+    for (const auto& [kind, count] : notRead)
+        n += count;
+    return n;
+}
+
+std::wstring ReadReport::summary() const
+{
+    int total = notReadTotal();
+    if (total == 0)
+        return std::wstring();
+    std::string s = std::to_string(total) + (total == 1 ? " entity" : " entities") + " not read:";
+    bool first = true;
+    for (const auto& [kind, count] : notRead) {
+        s += (first ? " " : ", ") + kind + " " + std::to_string(count);
+        first = false;
+    }
+    return FromUtf8(s);
+}
+
+bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report)
+{
+    report = ReadReport();
+    dxf::KindCounts kinds;
+    std::string why;
+    if (!database) {
+        error = L"no drawing to read " + FromUtf8(path) + L" into";
+        return false;
+    }
+    if (!dxf::CheckFile(path, kinds, why)) {
+        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+        return false;
+    }
+    Reader reader(database);
+    DL_Dxf dxf;
+    if (!dxf.in(path, &reader)) {
+        error = L"cannot read " + FromUtf8(path);
+        return false;
+    }
+    for (const auto& [kind, count] : kinds) {
+        auto it = reader.converted.find(kind);
+        int left = count - (it == reader.converted.end() ? 0 : it->second);
+        report.entitiesRead += count - left;
+        if (left > 0)
+            report.notRead[kind] = left;
+    }
+    std::wstring summary = report.summary();
+    if (!summary.empty())
+        TranscriptWrite(summary + L"\n");
+    return true;
+}
+
+}  // namespace cadhost

@@ -1,4 +1,0 @@
-// DXF reading and writing stand here; until then the area holds only its name.
-namespace cadhost {
-const char* DxfAreaName() { return "dxf"; }
-}  // namespace cadhost

@@ -1,0 +1,294 @@
+// One entity as DXF: the common part (handle, owner, layer, colour,
+// visibility), then the kind's own subclass data.
+#include "dxf/dxfwriter.h"
+
+#include "ge/geplane.h"
+
+#include <cmath>
+
+namespace cadhost {
+namespace dxf {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Degrees(double radians) { return radians * 180.0 / kPi; }
+
+void Common(const Out& out, const WriteContext& cx, const AcDbEntity* e, const char* kind, Adesk::UInt64 owner,
+            bool paperSpace)
+{
+    out.dxfString(0, kind);
+    out.handle64(5, cx.handleOf(e->objectId()));
+    auto group = cx.groupOf.find(e->objectId());
+    if (group != cx.groupOf.end()) {
+        out.dxfString(102, "{ACAD_REACTORS");
+        out.handle64(330, group->second);
+        out.dxfString(102, "}");
+    }
+    out.handle64(330, owner);
+    out.dxfString(100, "AcDbEntity");
+    if (paperSpace)
+        out.dxfInt(67, 1);
+    auto layer = cx.layerNames.find(e->layerId());
+    out.wide(8, layer != cx.layerNames.end() ? layer->second : std::wstring(L"0"));
+    AcCmColor color = e->color();
+    if (color.isByColor()) {
+        out.dxfInt(62, color.colorIndex());
+        out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+    } else if (!color.isByLayer()) {
+        out.dxfInt(62, color.colorIndex());
+    }
+    if (e->visibility() == AcDb::kInvisible)
+        out.dxfInt(60, 1);
+}
+
+bool IsDefaultNormal(const AcGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
+
+void Line(const Out& out, const AcDbLine* e)
+{
+    out.dxfString(100, "AcDbLine");
+    if (e->thickness() != 0.0)
+        out.dxfReal(39, e->thickness());
+    out.point(10, e->startPoint());
+    out.point(11, e->endPoint());
+    if (!IsDefaultNormal(e->normal()))
+        out.normal(e->normal());
+}
+
+void Circle(const Out& out, const AcGePoint3d& center, const AcGeVector3d& n, double radius)
+{
+    out.dxfString(100, "AcDbCircle");
+    out.point(10, WorldToOcs(n, center));
+    out.dxfReal(40, radius);
+    if (!IsDefaultNormal(n))
+        out.normal(n);
+}
+
+void Ellipse(const Out& out, const AcDbEllipse* e)
+{
+    out.dxfString(100, "AcDbEllipse");
+    out.point(10, e->center());
+    AcGeVector3d m = e->majorAxis();
+    out.point(11, AcGePoint3d(m.x, m.y, m.z));
+    out.normal(e->normal());
+    out.dxfReal(40, e->radiusRatio());
+    double t0 = 0.0, t1 = 2.0 * kPi;
+    e->getStartParam(t0);
+    e->getEndParam(t1);
+    out.dxfReal(41, t0);
+    out.dxfReal(42, t1);
+}
+
+void Polyline(const Out& out, const AcDbPolyline* e)
+{
+    out.dxfString(100, "AcDbPolyline");
+    const unsigned int n = e->numVerts();
+    out.dxfInt(90, static_cast<int>(n));
+    out.dxfInt(70, e->isClosed() ? 1 : 0);
+    double constant = 0.0;
+    const bool isConstant = e->getConstantWidth(constant) == Acad::eOk;
+    out.dxfReal(43, isConstant ? constant : 0.0);
+    if (e->elevation() != 0.0)
+        out.dxfReal(38, e->elevation());
+    for (unsigned int i = 0; i < n; ++i) {
+        AcGePoint2d p;
+        double bulge = 0.0, sw = 0.0, ew = 0.0;
+        e->getPointAt(i, p);
+        e->getBulgeAt(i, bulge);
+        e->getWidthsAt(i, sw, ew);
+        out.point2(10, p.x, p.y);
+        if (!isConstant && (sw != 0.0 || ew != 0.0)) {
+            out.dxfReal(40, sw);
+            out.dxfReal(41, ew);
+        }
+        if (bulge != 0.0)
+            out.dxfReal(42, bulge);
+    }
+    if (!IsDefaultNormal(e->normal()))
+        out.normal(e->normal());
+}
+
+void Hatch(const Out& out, const AcDbHatch* e)
+{
+    out.dxfString(100, "AcDbHatch");
+    out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
+    out.normal(e->normal());
+    std::wstring name = e->patternName();
+    out.wide(2, name.empty() ? std::wstring(L"SOLID") : name);
+    out.dxfInt(70, e->isSolidFill() ? 1 : 0);
+    out.dxfInt(71, e->associative() ? 1 : 0);
+    out.dxfInt(91, e->numLoops());
+    for (int k = 0; k < e->numLoops(); ++k) {
+        Adesk::Int32 type = 0;
+        AcGePoint2dArray pts;
+        AcGeDoubleArray bulges;
+        e->getLoopAt(k, type, pts, bulges);
+        bool hasBulge = false;
+        for (int i = 0; i < bulges.length(); ++i)
+            hasBulge = hasBulge || bulges[i] != 0.0;
+        out.dxfInt(92, type | AcDbHatch::kPolyline);
+        out.dxfInt(72, hasBulge ? 1 : 0);
+        out.dxfInt(73, 1);
+        out.dxfInt(93, pts.length());
+        for (int i = 0; i < pts.length(); ++i) {
+            out.point2(10, pts[i].x, pts[i].y);
+            if (hasBulge)
+                out.dxfReal(42, i < bulges.length() ? bulges[i] : 0.0);
+        }
+        out.dxfInt(97, 0);
+    }
+    out.dxfInt(75, e->hatchStyle());
+    out.dxfInt(76, e->patternType());
+    if (!e->isSolidFill()) {
+        // The pattern's lines are not kept; one line at 45 degrees stands for them.
+        out.dxfReal(52, 0.0);
+        out.dxfReal(41, 1.0);
+        out.dxfInt(77, 0);
+        out.dxfInt(78, 1);
+        out.dxfReal(53, 45.0);
+        out.dxfReal(43, 0.0);
+        out.dxfReal(44, 0.0);
+        out.dxfReal(45, -0.0883883476483184);
+        out.dxfReal(46, 0.0883883476483185);
+        out.dxfInt(79, 0);
+    }
+    out.dxfInt(98, 0);
+}
+
+void Wipeout(const Out& out, const WriteContext& cx, const AcDbWipeout* e)
+{
+    out.dxfString(100, "AcDbWipeout");
+    out.dxfInt(90, 0);
+    AcGePoint3d origin;
+    AcGeVector3d u, v;
+    e->getOrientation(origin, u, v);
+    out.point(10, origin);
+    out.point(11, AcGePoint3d(u.x, u.y, u.z));
+    out.point(12, AcGePoint3d(v.x, v.y, v.z));
+    out.point2(13, 1.0, 1.0);
+    out.handle64(340, cx.imageDef);
+    out.dxfInt(70, 7);
+    out.dxfInt(280, 1);
+    out.dxfInt(281, 50);
+    out.dxfInt(282, 50);
+    out.dxfInt(283, 0);
+    out.dxfHex(360, 0);
+    const AcGePoint2dArray& pts = e->clipBoundary();
+    out.dxfInt(71, e->clipBoundaryType() == AcDb::kRect ? 1 : 2);
+    out.dxfInt(91, pts.length());
+    for (int i = 0; i < pts.length(); ++i)
+        out.point2(14, pts[i].x, pts[i].y);
+}
+
+void Insert(const Out& out, const WriteContext& cx, const AcDbBlockReference* e)
+{
+    out.dxfString(100, "AcDbBlockReference");
+    auto name = cx.blockNames.find(e->blockTableRecord());
+    out.wide(2, name != cx.blockNames.end() ? name->second : std::wstring());
+    AcGeVector3d n = e->normal();
+    out.point(10, WorldToOcs(n, e->position()));
+    AcGeScale3d s = e->scaleFactors();
+    out.dxfReal(41, s.sx);
+    out.dxfReal(42, s.sy);
+    out.dxfReal(43, s.sz);
+    out.dxfReal(50, Degrees(e->rotation()));
+    if (const AcDbMInsertBlock* m = AcDbMInsertBlock::cast(e)) {
+        out.dxfInt(70, m->columns());
+        out.dxfInt(71, m->rows());
+        out.dxfReal(44, m->columnSpacing());
+        out.dxfReal(45, m->rowSpacing());
+    }
+    if (!IsDefaultNormal(n))
+        out.normal(n);
+}
+
+void Text(const Out& out, const AcDbText* e, bool multiline)
+{
+    std::wstring text = e->textString();
+    if (multiline) {
+        out.dxfString(100, "AcDbMText");
+        out.point(10, e->position());
+        out.dxfReal(40, e->height() > 0.0 ? e->height() : 1.0);
+        // Long contents go in pieces of 250 characters, the last one under code 1.
+        while (text.size() > 250) {
+            out.wide(3, text.substr(0, 250));
+            text.erase(0, 250);
+        }
+        out.wide(1, text);
+        return;
+    }
+    out.dxfString(100, "AcDbText");
+    out.point(10, e->position());
+    out.dxfReal(40, e->height() > 0.0 ? e->height() : 1.0);
+    out.wide(1, text.substr(0, 255));
+    out.dxfString(100, "AcDbText");
+}
+
+}  // namespace
+
+AcGePoint3d WorldToOcs(const AcGeVector3d& n, const AcGePoint3d& p)
+{
+    if (IsDefaultNormal(n))
+        return p;
+    AcGeVector3d ax = AcGePlane::arbitraryXAxis(n);
+    AcGeVector3d ay = n.crossProduct(ax);
+    AcGeVector3d v(p.x, p.y, p.z);
+    return AcGePoint3d(v.dotProduct(ax), v.dotProduct(ay), v.dotProduct(n));
+}
+
+bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Adesk::UInt64 owner, bool paperSpace)
+{
+    if (const AcDbLine* line = AcDbLine::cast(e)) {
+        Common(out, cx, e, "LINE", owner, paperSpace);
+        Line(out, line);
+    } else if (const AcDbArc* arc = AcDbArc::cast(e)) {
+        Common(out, cx, e, "ARC", owner, paperSpace);
+        Circle(out, arc->center(), arc->normal(), arc->radius());
+        out.dxfString(100, "AcDbArc");
+        out.dxfReal(50, Degrees(arc->startAngle()));
+        out.dxfReal(51, Degrees(arc->endAngle()));
+    } else if (const AcDbCircle* circle = AcDbCircle::cast(e)) {
+        Common(out, cx, e, "CIRCLE", owner, paperSpace);
+        Circle(out, circle->center(), circle->normal(), circle->radius());
+    } else if (const AcDbEllipse* ellipse = AcDbEllipse::cast(e)) {
+        Common(out, cx, e, "ELLIPSE", owner, paperSpace);
+        Ellipse(out, ellipse);
+    } else if (const AcDbPolyline* pl = AcDbPolyline::cast(e)) {
+        Common(out, cx, e, "LWPOLYLINE", owner, paperSpace);
+        Polyline(out, pl);
+    } else if (const AcDbHatch* hatch = AcDbHatch::cast(e)) {
+        Common(out, cx, e, "HATCH", owner, paperSpace);
+        Hatch(out, hatch);
+    } else if (const AcDbWipeout* wipeout = AcDbWipeout::cast(e)) {
+        if (wipeout->clipBoundary().length() < 2)
+            return false;
+        Common(out, cx, e, "WIPEOUT", owner, paperSpace);
+        Wipeout(out, cx, wipeout);
+    } else if (const AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
+        if (cx.blockNames.find(ref->blockTableRecord()) == cx.blockNames.end())
+            return false;
+        Common(out, cx, e, "INSERT", owner, paperSpace);
+        Insert(out, cx, ref);
+    } else if (const AcDbPoint* point = AcDbPoint::cast(e)) {
+        Common(out, cx, e, "POINT", owner, paperSpace);
+        out.dxfString(100, "AcDbPoint");
+        out.point(10, point->position());
+        if (!IsDefaultNormal(point->normal()))
+            out.normal(point->normal());
+    } else if (AcDbDimension::cast(e)) {
+        return false;  // a dimension needs its block of graphics, which is not kept
+    } else if (const AcDbMText* mtext = AcDbMText::cast(e)) {
+        Common(out, cx, e, "MTEXT", owner, paperSpace);
+        Text(out, mtext, true);
+    } else if (const AcDbText* text = AcDbText::cast(e)) {
+        Common(out, cx, e, "TEXT", owner, paperSpace);
+        Text(out, text, false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dxf
+}  // namespace cadhost

@@ -1,0 +1,645 @@
+// Writing: the drawing as an AutoCAD 2000 DXF file, the tables, blocks,
+// entities and objects (groups, layouts, the wipeouts' image definition)
+// that other readers expect, written to a temporary file and renamed.
+#include "dxf/dxfwriter.h"
+
+#include "dxf/dxfio.h"
+#include "ed/hostio.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace cadhost {
+namespace dxf {
+
+void Out::line(int gc, const char* text) const
+{
+    if (m_failed)
+        return;
+    if (std::fprintf(m_file, "%d\n%s\n", gc, text) < 0)
+        m_failed = true;
+}
+
+void Out::dxfReal(int gc, double value) const
+{
+    char buffer[64];
+    if (!std::isfinite(value))
+        value = 0.0;
+    // The shortest text that reads back as the same double.
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    if (std::strtod(buffer, nullptr) != value)
+        std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    if (!std::strpbrk(buffer, ".eEn"))
+        std::strcat(buffer, ".0");
+    line(gc, buffer);
+}
+
+void Out::dxfInt(int gc, int value) const
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    line(gc, buffer);
+}
+
+void Out::dxfHex(int gc, int value) const { handle64(gc, static_cast<Adesk::UInt64>(static_cast<unsigned>(value))); }
+
+void Out::handle64(int gc, Adesk::UInt64 h) const
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
+    line(gc, buffer);
+}
+
+void Out::dxfString(int gc, const char* value) const { line(gc, value ? value : ""); }
+
+void Out::dxfString(int gc, const std::string& value) const { line(gc, value.c_str()); }
+
+// Text is ASCII with \U+XXXX for the rest, as files of this version carry it;
+// line breaks would break the pair structure and are dropped.
+void Out::wide(int gc, const std::wstring& value) const
+{
+    std::string s;
+    for (wchar_t c : value) {
+        if (c == L'\n' || c == L'\r')
+            continue;
+        if (c >= 32 && c < 127) {
+            s.push_back(static_cast<char>(c));
+        } else if (c < 32) {
+            s.push_back(' ');
+        } else {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "\\U+%04X", static_cast<unsigned>(c) & 0xFFFFu);
+            s += buffer;
+        }
+    }
+    line(gc, s.c_str());
+}
+
+void Out::point(int gc, const AcGePoint3d& p) const
+{
+    dxfReal(gc, p.x);
+    dxfReal(gc + 10, p.y);
+    dxfReal(gc + 20, p.z);
+}
+
+void Out::point2(int gc, double x, double y) const
+{
+    dxfReal(gc, x);
+    dxfReal(gc + 10, y);
+}
+
+void Out::normal(const AcGeVector3d& n) const
+{
+    dxfReal(210, n.x);
+    dxfReal(220, n.y);
+    dxfReal(230, n.z);
+}
+
+Adesk::UInt64 WriteContext::handleOf(AcDbObjectId id) const
+{
+    auto it = handles.find(id);
+    return it == handles.end() ? 0 : it->second;
+}
+
+namespace {
+
+bool SameName(const std::wstring& a, const wchar_t* b)
+{
+    size_t n = std::wcslen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::towupper(a[i]) != std::towupper(b[i]))
+            return false;
+    return true;
+}
+
+struct Layer {
+    std::wstring name;
+    AcCmColor color;
+    bool off = false, frozen = false, locked = false;
+    Adesk::UInt64 handle = 0;
+};
+
+struct Block {
+    AcDbObjectId id;
+    std::wstring name;
+    AcGePoint3d origin;
+    std::wstring path;
+    bool anonymous = false;
+    Adesk::UInt64 handle = 0, begin = 0, end = 0, layout = 0;
+    std::vector<AcDbObjectId> entities;
+};
+
+struct Group {
+    std::wstring name, description;
+    bool selectable = true, anonymous = false;
+    Adesk::UInt64 handle = 0;
+    std::vector<AcDbObjectId> entities;
+};
+
+class Drawing {
+public:
+    explicit Drawing(AcDbDatabase* db) : m_db(db) {}
+    bool gather(std::wstring& error);
+    void write(const Out& out);
+    int notWritten = 0;
+
+private:
+    Adesk::UInt64 fresh() { return ++m_maxHandle; }
+    void note(AcDbObjectId id, Adesk::UInt64 h)
+    {
+        m_cx.handles[id] = h;
+        if (h > m_maxHandle)
+            m_maxHandle = h;
+    }
+    void header(const Out& out);
+    void classes(const Out& out);
+    void tables(const Out& out);
+    void blocks(const Out& out);
+    void entities(const Out& out);
+    void objects(const Out& out);
+    void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
+    void entitiesOf(const Out& out, const Block& b, bool paperSpace);
+
+    AcDbDatabase* m_db;
+    WriteContext m_cx;
+    std::vector<Layer> m_layers;
+    std::vector<Block> m_blocks;
+    std::vector<Group> m_groups;
+    Adesk::UInt64 m_maxHandle = 0;
+    bool m_hasWipeouts = false;
+    Block* m_model = nullptr;
+    Block* m_paper = nullptr;
+    // Handles of what the database does not keep.
+    Adesk::UInt64 h_vport = 0, h_ltype = 0, h_layer = 0, h_style = 0, h_view = 0, h_ucs = 0, h_appid = 0,
+                  h_dimstyle = 0, h_brtable = 0, h_byBlock = 0, h_byLayer = 0, h_continuous = 0, h_standard = 0,
+                  h_acad = 0, h_dimStandard = 0, h_vportActive = 0, h_root = 0, h_groups = 0, h_layouts = 0,
+                  h_images = 0, h_imageDef = 0;
+};
+
+bool Drawing::gather(std::wstring& error)
+{
+    AcDbLayerTable* layers = nullptr;
+    if (m_db->getLayerTable(layers, AcDb::kForRead) != Acad::eOk) {
+        error = L"the drawing has no layer table";
+        return false;
+    }
+    for (AcDbObjectId id : layers->recordIds()) {
+        AcDbLayerTableRecord* r = nullptr;
+        if (acdbOpenObject(r, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        Layer l{r->name(), r->color(), r->isOff(), r->isFrozen(), r->isLocked(), r->handle().value()};
+        m_cx.layerNames[id] = l.name;
+        note(id, l.handle);
+        m_layers.push_back(l);
+        r->close();
+    }
+    layers->close();
+
+    AcDbBlockTable* blocks = nullptr;
+    if (m_db->getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) {
+        error = L"the drawing has no block table";
+        return false;
+    }
+    for (AcDbObjectId id : blocks->recordIds()) {
+        AcDbBlockTableRecord* r = nullptr;
+        if (acdbOpenObject(r, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        Block b;
+        b.id = id;
+        b.name = r->name();
+        b.origin = r->origin();
+        b.path = r->pathName();
+        b.anonymous = r->isAnonymous();
+        b.handle = r->handle().value();
+        note(id, b.handle);
+        m_cx.blockNames[id] = b.name;
+        for (AcDbObjectId e : r->entityIds()) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, e, AcDb::kForRead) != Acad::eOk)
+                continue;  // erased
+            note(e, entity->handle().value());
+            if (AcDbWipeout::cast(entity))
+                m_hasWipeouts = true;
+            entity->close();
+            b.entities.push_back(e);
+        }
+        r->close();
+        m_blocks.push_back(b);
+    }
+    blocks->close();
+    for (Block& b : m_blocks) {
+        if (SameName(b.name, ACDB_MODEL_SPACE))
+            m_model = &b;
+        else if (SameName(b.name, ACDB_PAPER_SPACE))
+            m_paper = &b;
+    }
+    if (!m_model) {
+        error = L"the drawing has no model space";
+        return false;
+    }
+
+    AcDbDictionary* groups = nullptr;
+    if (m_db->getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
+        h_groups = groups->handle().value();
+        note(m_db->groupDictionaryId(), h_groups);
+        for (const auto& [key, id] : groups->entries()) {
+            AcDbGroup* g = nullptr;
+            if (acdbOpenObject(g, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            Group group;
+            group.name = key;
+            group.description = g->description();
+            group.selectable = g->isSelectable();
+            group.anonymous = g->isAnonymous();
+            group.handle = g->handle().value();
+            note(id, group.handle);
+            AcDbObjectIdArray ids;
+            g->allEntityIds(ids);
+            for (int i = 0; i < ids.length(); ++i)
+                if (m_cx.handles.count(ids[i])) {
+                    group.entities.push_back(ids[i]);
+                    m_cx.groupOf[ids[i]] = group.handle;  // an entity's reactor names its last group
+                }
+            g->close();
+            m_groups.push_back(group);
+        }
+        groups->close();
+    }
+
+    for (Adesk::UInt64* h : {&h_vport, &h_ltype, &h_layer, &h_style, &h_view, &h_ucs, &h_appid, &h_dimstyle,
+                             &h_brtable, &h_byBlock, &h_byLayer, &h_continuous, &h_standard, &h_acad,
+                             &h_dimStandard, &h_vportActive, &h_root, &h_layouts, &h_images, &h_imageDef})
+        *h = fresh();
+    if (!h_groups)
+        h_groups = fresh();
+    m_cx.imageDef = h_imageDef;
+    for (Block& b : m_blocks) {
+        b.begin = fresh();
+        b.end = fresh();
+        if (&b == m_model || &b == m_paper)
+            b.layout = fresh();
+    }
+    return true;
+}
+
+void Drawing::write(const Out& out)
+{
+    header(out);
+    classes(out);
+    tables(out);
+    blocks(out);
+    entities(out);
+    objects(out);
+    out.dxfEOF();
+}
+
+void Drawing::header(const Out& out)
+{
+    out.section("HEADER");
+    out.dxfString(9, "$ACADVER");
+    out.dxfString(1, "AC1015");
+    out.dxfString(9, "$DWGCODEPAGE");
+    out.dxfString(3, "ANSI_1252");
+    out.dxfString(9, "$HANDSEED");
+    out.handle64(5, m_maxHandle + 1);
+    out.sectionEnd();
+}
+
+void Drawing::classes(const Out& out)
+{
+    out.section("CLASSES");
+    if (m_hasWipeouts) {
+        const char* app = "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
+        struct {
+            const char *dxf, *cpp, *app;
+            int flags, entity;
+        } list[] = {{"WIPEOUT", "AcDbWipeout", app, 127, 1},
+                    {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", app, 0, 0},
+                    {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, 0}};
+        for (const auto& c : list) {
+            out.dxfString(0, "CLASS");
+            out.dxfString(1, c.dxf);
+            out.dxfString(2, c.cpp);
+            out.dxfString(3, c.app);
+            out.dxfInt(90, c.flags);
+            out.dxfInt(280, 0);
+            out.dxfInt(281, c.entity);
+        }
+    }
+    out.sectionEnd();
+}
+
+void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
+{
+    out.dxfString(0, kind);
+    out.handle64(std::strcmp(kind, "DIMSTYLE") == 0 ? 105 : 5, h);
+    out.handle64(330, table);
+    out.dxfString(100, "AcDbSymbolTableRecord");
+    out.dxfString(100, subclass);
+}
+
+void Drawing::tables(const Out& out)
+{
+    out.section("TABLES");
+    auto table = [&](const char* name, Adesk::UInt64 h, int count) {
+        out.dxfString(0, "TABLE");
+        out.dxfString(2, name);
+        out.handle64(5, h);
+        out.dxfHex(330, 0);
+        out.dxfString(100, "AcDbSymbolTable");
+        out.dxfInt(70, count);
+    };
+    table("VPORT", h_vport, 1);
+    record(out, "VPORT", h_vportActive, h_vport, "AcDbViewportTableRecord");
+    out.dxfString(2, "*Active");
+    out.dxfInt(70, 0);
+    out.point2(10, 0.0, 0.0);
+    out.point2(11, 1.0, 1.0);
+    out.point2(12, 0.0, 0.0);
+    out.dxfReal(40, 10.0);
+    out.dxfReal(41, 1.34);
+    out.tableEnd();
+
+    table("LTYPE", h_ltype, 3);
+    for (auto [h, name] : {std::pair<Adesk::UInt64, const char*>{h_byBlock, "ByBlock"},
+                           {h_byLayer, "ByLayer"},
+                           {h_continuous, "Continuous"}}) {
+        record(out, "LTYPE", h, h_ltype, "AcDbLinetypeTableRecord");
+        out.dxfString(2, name);
+        out.dxfInt(70, 0);
+        out.dxfString(3, std::strcmp(name, "Continuous") == 0 ? "Solid line" : "");
+        out.dxfInt(72, 65);
+        out.dxfInt(73, 0);
+        out.dxfReal(40, 0.0);
+    }
+    out.tableEnd();
+
+    table("LAYER", h_layer, static_cast<int>(m_layers.size()));
+    for (const Layer& l : m_layers) {
+        record(out, "LAYER", l.handle, h_layer, "AcDbLayerTableRecord");
+        out.wide(2, l.name);
+        out.dxfInt(70, (l.frozen ? 1 : 0) | (l.locked ? 4 : 0));
+        int index = l.color.isByColor() || l.color.isByACI() ? l.color.colorIndex() : 7;
+        if (index < 1 || index > 255)
+            index = 7;
+        out.dxfInt(62, l.off ? -index : index);
+        if (l.color.isByColor())
+            out.dxfInt(420, (l.color.red() << 16) | (l.color.green() << 8) | l.color.blue());
+        out.dxfString(6, "Continuous");
+        out.dxfInt(370, -3);
+    }
+    out.tableEnd();
+
+    table("STYLE", h_style, 1);
+    record(out, "STYLE", h_standard, h_style, "AcDbTextStyleTableRecord");
+    out.dxfString(2, "Standard");
+    out.dxfInt(70, 0);
+    out.dxfReal(40, 0.0);
+    out.dxfReal(41, 1.0);
+    out.dxfReal(50, 0.0);
+    out.dxfInt(71, 0);
+    out.dxfReal(42, 2.5);
+    out.dxfString(3, "txt");
+    out.dxfString(4, "");
+    out.tableEnd();
+
+    table("VIEW", h_view, 0);
+    out.tableEnd();
+    table("UCS", h_ucs, 0);
+    out.tableEnd();
+
+    table("APPID", h_appid, 1);
+    record(out, "APPID", h_acad, h_appid, "AcDbRegAppTableRecord");
+    out.dxfString(2, "ACAD");
+    out.dxfInt(70, 0);
+    out.tableEnd();
+
+    table("DIMSTYLE", h_dimstyle, 1);
+    out.dxfString(100, "AcDbDimStyleTable");
+    out.dxfInt(71, 0);
+    record(out, "DIMSTYLE", h_dimStandard, h_dimstyle, "AcDbDimStyleTableRecord");
+    out.dxfString(2, "Standard");
+    out.dxfInt(70, 0);
+    out.tableEnd();
+
+    table("BLOCK_RECORD", h_brtable, static_cast<int>(m_blocks.size()));
+    for (const Block& b : m_blocks) {
+        record(out, "BLOCK_RECORD", b.handle, h_brtable, "AcDbBlockTableRecord");
+        out.wide(2, b.name);
+        out.handle64(340, b.layout);
+    }
+    out.tableEnd();
+    out.sectionEnd();
+}
+
+void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
+{
+    for (AcDbObjectId id : b.entities) {
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (!WriteEntity(out, m_cx, e, b.handle, paperSpace))
+            ++notWritten;
+        e->close();
+    }
+}
+
+void Drawing::blocks(const Out& out)
+{
+    out.section("BLOCKS");
+    for (const Block& b : m_blocks) {
+        const bool paper = &b == m_paper;
+        out.dxfString(0, "BLOCK");
+        out.handle64(5, b.begin);
+        out.handle64(330, b.handle);
+        out.dxfString(100, "AcDbEntity");
+        if (paper)
+            out.dxfInt(67, 1);
+        out.dxfString(8, "0");
+        out.dxfString(100, "AcDbBlockBegin");
+        out.wide(2, b.name);
+        out.dxfInt(70, (b.anonymous ? 1 : 0) | (b.path.empty() ? 0 : 4));
+        out.point(10, b.origin);
+        out.wide(3, b.name);
+        out.wide(1, b.path);
+        if (&b != m_model && &b != m_paper)
+            entitiesOf(out, b, false);
+        out.dxfString(0, "ENDBLK");
+        out.handle64(5, b.end);
+        out.handle64(330, b.handle);
+        out.dxfString(100, "AcDbEntity");
+        if (paper)
+            out.dxfInt(67, 1);
+        out.dxfString(8, "0");
+        out.dxfString(100, "AcDbBlockEnd");
+    }
+    out.sectionEnd();
+}
+
+void Drawing::entities(const Out& out)
+{
+    out.section("ENTITIES");
+    entitiesOf(out, *m_model, false);
+    if (m_paper)
+        entitiesOf(out, *m_paper, true);
+    out.sectionEnd();
+}
+
+void Drawing::objects(const Out& out)
+{
+    out.section("OBJECTS");
+    auto dictionary = [&](Adesk::UInt64 h, Adesk::UInt64 owner,
+                          const std::vector<std::pair<std::wstring, Adesk::UInt64>>& entries) {
+        out.dxfString(0, "DICTIONARY");
+        out.handle64(5, h);
+        out.handle64(330, owner);
+        out.dxfString(100, "AcDbDictionary");
+        out.dxfInt(281, 1);
+        for (const auto& [key, value] : entries) {
+            out.wide(3, key);
+            out.handle64(350, value);
+        }
+    };
+    std::vector<std::pair<std::wstring, Adesk::UInt64>> root = {{L"ACAD_GROUP", h_groups},
+                                                                 {L"ACAD_LAYOUT", h_layouts}};
+    if (m_hasWipeouts)
+        root.emplace_back(L"ACAD_IMAGE_DICT", h_images);
+    dictionary(h_root, 0, root);
+
+    std::vector<std::pair<std::wstring, Adesk::UInt64>> groups;
+    for (const Group& g : m_groups)
+        groups.emplace_back(g.name, g.handle);
+    dictionary(h_groups, h_root, groups);
+    for (const Group& g : m_groups) {
+        out.dxfString(0, "GROUP");
+        out.handle64(5, g.handle);
+        out.dxfString(102, "{ACAD_REACTORS");
+        out.handle64(330, h_groups);
+        out.dxfString(102, "}");
+        out.handle64(330, h_groups);
+        out.dxfString(100, "AcDbGroup");
+        out.wide(300, g.description);
+        out.dxfInt(70, g.anonymous ? 1 : 0);
+        out.dxfInt(71, g.selectable ? 1 : 0);
+        for (AcDbObjectId id : g.entities)
+            out.handle64(340, m_cx.handleOf(id));
+    }
+
+    std::vector<std::pair<std::wstring, Adesk::UInt64>> layouts = {{L"Model", m_model->layout}};
+    if (m_paper)
+        layouts.emplace_back(L"Layout1", m_paper->layout);
+    dictionary(h_layouts, h_root, layouts);
+    int order = 0;
+    for (Block* b : {m_model, m_paper}) {
+        if (!b)
+            continue;
+        out.dxfString(0, "LAYOUT");
+        out.handle64(5, b->layout);
+        out.handle64(330, h_layouts);
+        out.dxfString(100, "AcDbPlotSettings");
+        out.dxfString(1, "");
+        out.dxfString(2, "none_device");
+        out.dxfString(4, "");
+        out.dxfString(6, "");
+        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141})
+            out.dxfReal(code, 0.0);
+        out.dxfReal(142, 1.0);
+        out.dxfReal(143, 1.0);
+        out.dxfInt(70, 688);
+        out.dxfInt(72, 0);
+        out.dxfInt(73, 0);
+        out.dxfInt(74, 5);
+        out.dxfString(7, "");
+        out.dxfInt(75, 16);
+        out.dxfReal(147, 1.0);
+        out.point2(148, 0.0, 0.0);
+        out.dxfString(100, "AcDbLayout");
+        out.dxfString(1, b == m_model ? "Model" : "Layout1");
+        out.dxfInt(70, 1);
+        out.dxfInt(71, order++);
+        out.point2(10, 0.0, 0.0);
+        out.point2(11, 420.0, 297.0);
+        out.point(12, AcGePoint3d::kOrigin);
+        out.point(14, AcGePoint3d(1e20, 1e20, 1e20));
+        out.point(15, AcGePoint3d(-1e20, -1e20, -1e20));
+        out.dxfReal(146, 0.0);
+        out.point(13, AcGePoint3d::kOrigin);
+        out.point(16, AcGePoint3d(1.0, 0.0, 0.0));
+        out.point(17, AcGePoint3d(0.0, 1.0, 0.0));
+        out.dxfInt(76, 0);
+        out.handle64(330, b->handle);
+    }
+
+    if (m_hasWipeouts) {
+        dictionary(h_images, h_root, {{L"WIPEOUT", h_imageDef}});
+        out.dxfString(0, "IMAGEDEF");
+        out.handle64(5, h_imageDef);
+        out.dxfString(102, "{ACAD_REACTORS");
+        out.handle64(330, h_images);
+        out.dxfString(102, "}");
+        out.handle64(330, h_images);
+        out.dxfString(100, "AcDbRasterImageDef");
+        out.dxfInt(90, 0);
+        out.dxfString(1, "");
+        out.point2(10, 1.0, 1.0);
+        out.point2(11, 1.0, 1.0);
+        out.dxfInt(280, 1);
+        out.dxfInt(281, 0);
+    }
+    out.sectionEnd();
+}
+
+}  // namespace
+}  // namespace dxf
+
+bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error)
+{
+    namespace fs = std::filesystem;
+    if (!database) {
+        error = L"no drawing to save";
+        return false;
+    }
+    dxf::Drawing drawing(database);
+    if (!drawing.gather(error)) {
+        error = L"cannot save " + FromUtf8(path) + L": " + error;
+        return false;
+    }
+    fs::path target(path);
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(::getpid());
+    FILE* file = std::fopen(temp.string().c_str(), "wb");
+    if (!file) {
+        error = L"cannot save " + FromUtf8(path) + L": " + FromUtf8(std::strerror(errno));
+        return false;
+    }
+    dxf::Out out(file);
+    drawing.write(out);
+    bool ok = !out.failed() && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    int saved = errno;
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        fs::rename(temp, target, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        error = L"cannot save " + FromUtf8(path) + L": " + FromUtf8(std::strerror(ok ? EIO : saved));
+        return false;
+    }
+    if (drawing.notWritten > 0)
+        TranscriptWrite(std::to_wstring(drawing.notWritten) + L" entities not saved (no DXF form here).\n");
+    return true;
+}
+
+}  // namespace cadhost

@@ -1,0 +1,55 @@
+// The low-level DXF output: the library's writer interface over a file whose
+// write errors are noticed, numbers written so they read back bit for bit.
+#pragma once
+#include "db/acdb.h"
+
+#include <dxflib/dl_writer.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace cadhost {
+namespace dxf {
+
+class Out : public DL_Writer {
+public:
+    explicit Out(FILE* file) : DL_Writer(DL_Codes::AC1015), m_file(file) {}
+    void dxfReal(int gc, double value) const override;
+    void dxfInt(int gc, int value) const override;
+    void dxfHex(int gc, int value) const override;
+    void dxfString(int gc, const char* value) const override;
+    void dxfString(int gc, const std::string& value) const override;
+    void wide(int gc, const std::wstring& value) const;
+    void handle64(int gc, Adesk::UInt64 h) const;
+    void point(int gc, const AcGePoint3d& p) const;
+    void point2(int gc, double x, double y) const;
+    void normal(const AcGeVector3d& n) const;
+    bool failed() const { return m_failed; }
+
+private:
+    void line(int gc, const char* text) const;
+    FILE* m_file;
+    mutable bool m_failed = false;
+};
+
+// What an entity's writer needs to know about the rest of the drawing.
+struct WriteContext {
+    std::map<AcDbObjectId, Adesk::UInt64> handles;     // every written object
+    std::map<AcDbObjectId, std::wstring> blockNames;   // block record -> name
+    std::map<AcDbObjectId, std::wstring> layerNames;
+    std::map<AcDbObjectId, Adesk::UInt64> groupOf;     // entity -> its group's handle
+    Adesk::UInt64 imageDef = 0;                         // the wipeouts' image definition
+    Adesk::UInt64 handleOf(AcDbObjectId id) const;
+};
+
+// World to object coordinates of the normal.
+AcGePoint3d WorldToOcs(const AcGeVector3d& normal, const AcGePoint3d& p);
+
+// Writes one entity (its common part and its own data); false for a kind
+// that has no DXF form here, and then nothing is written.
+bool WriteEntity(const Out& out, const WriteContext& context, const AcDbEntity* entity, Adesk::UInt64 owner,
+                 bool paperSpace);
+
+}  // namespace dxf
+}  // namespace cadhost
