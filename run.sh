@@ -6,4 +6,5 @@ cd "$(dirname "$0")"
 ./deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target cadhost Velmora
-exec build/bin/cadhost --script samples/boundary.scr "$@"
+mkdir -p out
+exec build/bin/cadhost samples/floor_plan.dxf --script samples/boundary.scr --save out/floor_plan.dxf --png out/floor_plan.png "$@"
