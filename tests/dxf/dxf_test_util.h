@@ -19,8 +19,9 @@ inline std::filesystem::path ScratchDir(const std::string& name)
 
 inline std::string SourceDir()
 {
+    // Test parameters are built before CTest's environment exists (at discovery).
     const char* s = std::getenv("VLMR_SOURCE_DIR");
-    return s ? s : ".";
+    return s ? s : VLMR_SOURCE_DIR_DEFAULT;
 }
 
 // Debian's ezdxf imports only under the system interpreter.
