@@ -27,17 +27,17 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
             continue;
         }
         // Flags, width, precision.
-        std::string spec = "%";
+        std::string conversion = "%";
         while (*p && std::wcschr(L"-+ #0", *p))
-            spec += static_cast<char>(*p++);
+            conversion += static_cast<char>(*p++);
         int width = -1, precision = -1;
         if (*p == L'*') {
             width = va_arg(args, int);
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
             ++p;
         } else {
             while (*p >= L'0' && *p <= L'9')
-                spec += static_cast<char>(*p++);
+                conversion += static_cast<char>(*p++);
         }
         if (*p == L'.') {
             ++p;
@@ -52,7 +52,7 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
             }
             // A negative precision from the arguments is taken as none given.
             if (precision >= 0)
-                spec += "." + std::to_string(precision);
+                conversion += "." + std::to_string(precision);
         }
         // Length modifiers.
         enum { kNone, kShort, kLong, kLongLong, kWide, kNarrow, kSize } length = kNone;
@@ -92,7 +92,7 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
                                                                    : va_arg(args, int);
             if (length == kShort)
                 v = static_cast<short>(v);
-            std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
+            std::snprintf(buf, sizeof buf, (conversion + "lld").c_str(), v);
             out += FromUtf8(buf);
             break;
         }
@@ -105,7 +105,7 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
                                                                             : va_arg(args, unsigned int);
             if (length == kShort)
                 v = static_cast<unsigned short>(v);
-            std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(conv)).c_str(), v);
+            std::snprintf(buf, sizeof buf, (conversion + "ll" + static_cast<char>(conv)).c_str(), v);
             out += FromUtf8(buf);
             break;
         }
@@ -117,10 +117,10 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
         case L'G': {
             double v = va_arg(args, double);
             // Huge values with %f can be hundreds of digits long.
-            int n = std::snprintf(nullptr, 0, (spec + static_cast<char>(conv)).c_str(), v);
+            int n = std::snprintf(nullptr, 0, (conversion + static_cast<char>(conv)).c_str(), v);
             std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
             if (n > 0)
-                std::snprintf(&s[0], s.size() + 1, (spec + static_cast<char>(conv)).c_str(), v);
+                std::snprintf(&s[0], s.size() + 1, (conversion + static_cast<char>(conv)).c_str(), v);
             out += FromUtf8(s);
             break;
         }
@@ -151,9 +151,9 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
             if (precision >= 0 && text.size() > static_cast<size_t>(precision))
                 text.resize(static_cast<size_t>(precision));
             size_t w = 0;
-            bool left = spec.find('-') != std::string::npos;
+            bool left = conversion.find('-') != std::string::npos;
             std::string digits;
-            for (char ch : spec.substr(1))
+            for (char ch : conversion.substr(1))
                 if (ch >= '0' && ch <= '9')
                     digits += ch;
                 else if (ch == '.')
