@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds it and runs every test.
+# Installs what the project needs, builds it and runs every test: once as
+# shipped, then under AddressSanitizer with UBSan and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs="$(nproc)"
+run_suite() {
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVLMR_SANITIZE=address,undefined -DVLMR_BENCH=OFF
+run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DVLMR_SANITIZE=thread -DVLMR_BENCH=OFF

@@ -15,3 +15,5 @@ const std::wstring g_KeywordExport = L"EXport";
 
 HBRUSH g_hBackBrush = nullptr;
 HBRUSH g_hPaneBrush = nullptr;
+
+std::atomic<bool> g_AbortFlag{false};

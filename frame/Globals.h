@@ -1,5 +1,6 @@
 // Program-wide state of the module, built when it loads.
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "win/wintypes.h"
@@ -27,3 +28,7 @@ extern HBRUSH g_hBackBrush;
 extern HBRUSH g_hPaneBrush;
 #define BACK_BRUSH_COLOR RGB(220, 231, 231)
 #define PANE_BRUSH_COLOR RGB(210, 221, 221)
+
+// Set by the status box when the user cancels a run; the engine and the
+// stages poll it after every step, from many threads and without a lock.
+extern std::atomic<bool> g_AbortFlag;

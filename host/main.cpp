@@ -15,6 +15,7 @@
 #include "dxf/dxfio.h"
 #include "ed/hostcmd.h"
 #include "ed/hostio.h"
+#include "ed/selectionhost.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 
@@ -139,6 +140,11 @@ void EnsureApplicationDataFolder()
 
 }  // namespace
 
+bool IsPickLine(const std::wstring& line)
+{
+    return line.compare(0, 5, L"@pick") == 0 && (line.size() == 5 || line[5] == L' ');
+}
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -192,6 +198,13 @@ int main(int argc, char** argv)
         if (line.empty() || cadhost::IsEscapeLine(line))
             continue;  // Enter or Escape at the command prompt does nothing
         cadhost::TranscriptWrite(L"\nCommand: " + line + L"\n");
+        if (IsPickLine(line)) {
+            // Objects picked at the command prompt become the pickfirst set
+            // of the next command; "@pick" alone deselects them.
+            int count = cadhost::SelectPickfirst(line.size() > 6 ? line.substr(6) : L"");
+            cadhost::TranscriptWrite(std::to_wstring(count) + L" selected\n");
+            continue;
+        }
         if (line[0] == L'@') {
             cadhost::TranscriptWrite(L"No window is open for \"" + line + L"\".\n");
             continue;

@@ -23,6 +23,9 @@ std::wstring ReplaceFirst(std::wstring text, const std::wstring& key, const std:
 
 int CDivData::SelectObjects()
 {
+    // A prompt starts a new selection: nothing of an earlier one may be used.
+    ClearObjectBase();
+
     resbuf* (*previous)(const wchar_t*) = nullptr;
     acedSSGetKwordCallbackPtr(&previous);
     acedSSSetKwordCallbackPtr(SelectionKeywordCallback);

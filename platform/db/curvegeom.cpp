@@ -70,5 +70,35 @@ bool IsUniformScale(const AcGeMatrix3d& m, double& scale)
            lx > 0.0;
 }
 
+Acad::ErrorStatus PlaneOfPoints(const AcGePoint3dArray& points, AcGePlane& plane, AcDb::Planarity& planarity)
+{
+    const AcGePoint3d o = points[0];
+    AcGeVector3d dir, n;
+    for (const AcGePoint3d& p : points) {
+        const AcGeVector3d d = p - o;
+        if (dir.isZeroLength())
+            dir = d;
+        const AcGeVector3d c = dir.crossProduct(d);
+        if (c.length() > n.length())
+            n = c;
+    }
+    if (n.isZeroLength()) {
+        planarity = AcDb::kLinear;
+        plane.set(o, dir.isZeroLength() ? AcGeVector3d::kZAxis : dir.perpVector().normal());
+        return Acad::eOk;
+    }
+    n.normalize();
+    if (n.z < 0)
+        n.negate();
+    for (const AcGePoint3d& p : points)
+        if (std::fabs((p - o).dotProduct(n)) > PointTolerance(p)) {
+            planarity = AcDb::kNonPlanar;
+            return Acad::eNotApplicable;
+        }
+    planarity = AcDb::kPlanar;
+    plane.set(o, n);
+    return Acad::eOk;
+}
+
 }  // namespace db
 }  // namespace cadhost

@@ -1,6 +1,8 @@
 // Internal geometry shared by the curve kinds: plane frames with the host's
 // arbitrary-axis rule, and small vector helpers.
 #pragma once
+#include "db/acadstrc.h"
+#include "db/dbenums.h"
 #include "ge/acge.h"
 
 namespace cadhost {
@@ -44,6 +46,11 @@ AcGeVector3d SafeNormal(const AcGeVector3d& n);
 // The tolerance for "this point is on the curve": the host's point tolerance,
 // relative to the size of the coordinates.
 double PointTolerance(const AcGePoint3d& p);
+// The plane of a point set (at least one point): the normal of the widest
+// triangle from the first point, then every point checked against it. Points
+// on one line give kLinear and a plane through them; eNotApplicable with
+// kNonPlanar when a point lies off the plane.
+Acad::ErrorStatus PlaneOfPoints(const AcGePoint3dArray& points, AcGePlane& plane, AcDb::Planarity& planarity);
 // Angle of a vector in a frame, in [0, 2 pi).
 double AngleInFrame(const PlaneFrame& frame, const AcGeVector3d& v);
 // True when the matrix scales every direction alike (rotations, mirrors, translations).

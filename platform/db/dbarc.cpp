@@ -2,6 +2,7 @@
 
 #include "db/curvegeom.h"
 #include "db/dbellipse.h"
+#include "db/dbxformcheck.h"
 #include "ge/geplane.h"
 
 #include <algorithm>
@@ -20,8 +21,11 @@ PlaneFrame FrameOf(const AcGePoint3d& center, const AcGeVector3d& normal)
     return PlaneFrame::ocs(n, center.asVector().dotProduct(n));
 }
 
-// The image of a circle (centre, radius, normal) under a uniform map: its new
-// centre, normal and radius, and the frame to measure new angles in.
+// The image of a circle (centre, radius, normal) under a map that is a
+// similarity in the circle's plane: its new centre, normal and radius, and
+// the images of the plane's axes to measure new angles against. The plane may
+// move and tilt; the new normal follows the images of the axes, so a mirror
+// turns it over and the arc keeps its sense about it.
 struct MappedCircle {
     AcGePoint3d center;
     AcGeVector3d normal, x, y;
@@ -31,7 +35,7 @@ struct MappedCircle {
 bool MapCircle(const AcGeMatrix3d& m, const AcGePoint3d& c, const AcGeVector3d& n, double r, MappedCircle& out)
 {
     double scale = 0.0;
-    if (!cadhost::db::IsUniformScale(m, scale))
+    if (!cadhost::db::IsSimilarityInPlane(m, n, scale))
         return false;
     const PlaneFrame f = FrameOf(c, n);
     out.center = m.apply(c);
@@ -114,17 +118,12 @@ AcGeCurve2d* AcDbCircle::makeGeCurve(PlaneFrame& frame) const
 
 Acad::ErrorStatus AcDbCircle::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
 {
-    std::vector<double> cuts;
-    for (double p : params)
-        cuts.push_back(WrapAngle(p));
-    if (cuts.empty())
+    const std::vector<cadhost::db::ParamSpan> spans = cadhost::db::SplitSpans(params, 0.0, AcGe::kTwoPi, true);
+    if (spans.empty())
         return Acad::eInvalidInput;
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    for (size_t i = 0; i < cuts.size(); ++i) {
-        const double s = cuts[i];
-        const double e = i + 1 < cuts.size() ? cuts[i + 1] : cuts[0] + AcGe::kTwoPi;
-        auto* arc = new AcDbArc(m_center, m_normal, m_radius, s, e >= AcGe::kTwoPi ? e - AcGe::kTwoPi : e);
+    // Arcs keep their angles in [0, 2 pi); one cut gives the whole turn from it.
+    for (const cadhost::db::ParamSpan& span : spans) {
+        auto* arc = new AcDbArc(m_center, m_normal, m_radius, WrapAngle(span.from), WrapAngle(span.to));
         arc->setPropertiesFrom(this);
         curveSegments.append(arc);
     }
@@ -263,22 +262,15 @@ AcGeCurve2d* AcDbArc::makeGeCurve(PlaneFrame& frame) const
 
 Acad::ErrorStatus AcDbArc::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
 {
-    const double end = cadhost::db::ArcEndParam(m_start, m_end);
-    std::vector<double> cuts;
-    for (double p : params)
-        if (p > m_start && p < end)
-            cuts.push_back(p);
-    if (cuts.empty())
+    const std::vector<cadhost::db::ParamSpan> spans =
+        cadhost::db::SplitSpans(params, m_start, cadhost::db::ArcEndParam(m_start, m_end), false);
+    if (spans.empty())
         return Acad::eInvalidInput;
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    cuts.insert(cuts.begin(), m_start);
-    cuts.push_back(end);
-    for (size_t i = 1; i < cuts.size(); ++i) {
-        // The pieces keep the parameters of the arc they came from.
+    for (const cadhost::db::ParamSpan& span : spans) {
+        // A piece past the zero angle keeps its angles in [0, 2 pi), as arcs do.
         auto* arc = static_cast<AcDbArc*>(clone());
-        arc->m_start = cuts[i - 1];
-        arc->m_end = cuts[i];
+        arc->m_start = WrapAngle(span.from);
+        arc->m_end = WrapAngle(span.to);
         curveSegments.append(arc);
     }
     return Acad::eOk;

@@ -6,6 +6,7 @@
 #include "db/dbsymtb.h"
 
 #include <cmath>
+#include <memory>
 
 using cadhost::db::ObjectOf;
 using cadhost::db::TableLock;
@@ -16,21 +17,86 @@ DB_RX_DEFINE_CREATABLE(AcDbMInsertBlock, AcDbBlockReference)
 
 namespace {
 
-// Transformed copies of the live entities of a block definition.
-Acad::ErrorStatus CopyBlockEntities(AcDbObjectId block, const AcGeMatrix3d& m, AcDbVoidPtrArray& out)
+// Blocks being exploded (or measured) on this thread: a block that holds a
+// reference to itself (a damaged drawing) would otherwise recurse for ever.
+class BlockInProgress {
+public:
+    BlockInProgress(std::vector<AcDbObjectId>& stack, AcDbObjectId block) : m_stack(stack)
+    {
+        for (const AcDbObjectId& id : stack)
+            if (id == block)
+                return;
+        stack.push_back(block);
+        m_entered = true;
+    }
+    ~BlockInProgress()
+    {
+        if (m_entered)
+            m_stack.pop_back();
+    }
+    BlockInProgress(const BlockInProgress&) = delete;
+    BlockInProgress& operator=(const BlockInProgress&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    std::vector<AcDbObjectId>& m_stack;
+    bool m_entered = false;
+};
+
+thread_local std::vector<AcDbObjectId> g_exploding, g_measuring;
+
+void DeleteFrom(AcDbVoidPtrArray& pieces, int first)
+{
+    for (int i = first; i < pieces.length(); ++i)
+        delete static_cast<AcDbEntity*>(pieces[i]);
+    pieces.setLogicalLength(first);
+}
+
+// The entity moved by m. With keepKinds only a copy of its own kind will do;
+// otherwise a kind the map cannot keep gives what the host gives: another
+// kind (circles become ellipses) or, failing that, its pieces moved one by one.
+Acad::ErrorStatus AppendTransformed(const AcDbEntity& e, const AcGeMatrix3d& m, bool keepKinds, AcDbVoidPtrArray& out)
+{
+    AcDbEntity* copy = nullptr;
+    Acad::ErrorStatus es = keepKinds ? e.AcDbEntity::getTransformedCopy(m, copy) : e.getTransformedCopy(m, copy);
+    if (es == Acad::eOk && copy) {
+        out.append(copy);
+        return Acad::eOk;
+    }
+    if (keepKinds || es != Acad::eCannotScaleNonUniformly)
+        return es;
+    AcDbVoidPtrArray pieces;
+    if (e.explode(pieces) != Acad::eOk) {
+        DeleteFrom(pieces, 0);
+        return es;
+    }
+    for (void* p : pieces) {
+        std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(p));
+        AppendTransformed(*piece, m, false, out);
+    }
+    return Acad::eOk;
+}
+
+// Transformed copies of the live entities of a block definition. Without
+// keepKinds an entity that cannot be moved at all is left out, as the host
+// leaves it out.
+Acad::ErrorStatus CopyBlockEntities(AcDbObjectId block, const AcGeMatrix3d& m, bool keepKinds, AcDbVoidPtrArray& out)
 {
     TableLock lock(TableMutex());
     auto* record = AcDbBlockTableRecord::cast(ObjectOf(block));
     if (!record)
         return Acad::eInvalidInput;
+    BlockInProgress guard(g_exploding, block);
+    if (!guard.entered())
+        return Acad::eSelfReference;
     const AcGeMatrix3d full = m * AcGeMatrix3d::translation(-record->origin().asVector());
     for (const AcDbObjectId& id : record->entityIds()) {
         auto* e = AcDbEntity::cast(ObjectOf(id));
         if (!e || e->isErased())
             continue;
-        AcDbEntity* copy = nullptr;
-        if (e->getTransformedCopy(full, copy) == Acad::eOk && copy)
-            out.append(copy);
+        Acad::ErrorStatus es = AppendTransformed(*e, full, keepKinds, out);
+        if (es != Acad::eOk && keepKinds)
+            return es;
     }
     return Acad::eOk;
 }
@@ -117,15 +183,22 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& m)
 {
     const AcGeVector3d x = m.apply(AcGeVector3d::kXAxis), y = m.apply(AcGeVector3d::kYAxis),
                        z = m.apply(AcGeVector3d::kZAxis);
-    if (x.isZeroLength() || y.isZeroLength() || z.isZeroLength())
+    const double lx = x.length(), ly = y.length(), lz = z.length();
+    const AcGeVector3d t = m.translation();
+    if (!(lx > 0.0 && ly > 0.0 && lz > 0.0) || !std::isfinite(lx * ly * lz) ||
+        !std::isfinite(t.x + t.y + t.z))
         return Acad::eInvalidInput;
+    const double slack = 1e-10;
+    if (std::fabs(x.dotProduct(y)) > slack * lx * ly || std::fabs(x.dotProduct(z)) > slack * lx * lz ||
+        std::fabs(y.dotProduct(z)) > slack * ly * lz)
+        return Acad::eCannotScaleNonUniformly;
     assertWriteEnabled();
     m_position = AcGePoint3d::kOrigin + m.translation();
     m_normal = z.normal();
     const cadhost::db::PlaneFrame f = cadhost::db::PlaneFrame::ocs(m_normal);
     m_rotation = cadhost::db::AngleInFrame(f, x);
     const double handed = m_normal.crossProduct(x.normal()).dotProduct(y) < 0 ? -1.0 : 1.0;
-    m_scale = AcGeScale3d(x.length(), handed * y.length(), z.length());
+    m_scale = AcGeScale3d(lx, handed * ly, lz);
     return Acad::eOk;
 }
 
@@ -140,39 +213,55 @@ std::vector<AcGeMatrix3d> AcDbBlockReference::instanceTransforms() const
     return out;
 }
 
-Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
+Acad::ErrorStatus AcDbBlockReference::instancePieces(AcDbVoidPtrArray& pieces, bool keepKinds) const
 {
-    if (m_isArray) {
-        // An array explodes into its items, each a reference to the block.
-        for (const AcGeMatrix3d& m : instanceTransforms()) {
-            auto* item = new AcDbBlockReference(AcGePoint3d::kOrigin, m_block);
-            item->setBlockTransform(m);
-            item->setPropertiesFrom(this);
-            entitySet.append(item);
-        }
-        return Acad::eOk;
-    }
+    const int first = pieces.length();
     for (const AcGeMatrix3d& m : instanceTransforms()) {
-        Acad::ErrorStatus es = CopyBlockEntities(m_block, m, entitySet);
-        if (es != Acad::eOk)
+        Acad::ErrorStatus es = Acad::eOk;
+        if (m_isArray) {
+            // An array explodes into its items, each a reference to the block;
+            // an item the reference's scale would shear can only give its pieces.
+            std::unique_ptr<AcDbBlockReference> item(new AcDbBlockReference(AcGePoint3d::kOrigin, m_block));
+            es = item->setBlockTransform(m);
+            if (es == Acad::eOk) {
+                item->setPropertiesFrom(this);
+                pieces.append(item.release());
+                continue;
+            }
+            if (keepKinds || es != Acad::eCannotScaleNonUniformly) {
+                DeleteFrom(pieces, first);
+                return es;
+            }
+        }
+        es = CopyBlockEntities(m_block, m, keepKinds, pieces);
+        if (es != Acad::eOk) {
+            DeleteFrom(pieces, first);
             return es;
+        }
     }
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
+{
+    return instancePieces(entitySet, false);
+}
+
+Acad::ErrorStatus AcDbBlockReference::ownerSpacePieces(AcDbVoidPtrArray& pieces) const
+{
+    return instancePieces(pieces, true);
 }
 
 Acad::ErrorStatus AcDbBlockReference::explodeToOwnerSpace() const
 {
     if (!isDatabaseResident())
         return Acad::eNotInDatabase;
-    if (!m_scale.isProportional())
-        return Acad::eCannotScaleNonUniformly;
     AcDbVoidPtrArray pieces;
-    Acad::ErrorStatus es = explode(pieces);
+    Acad::ErrorStatus es = ownerSpacePieces(pieces);
     if (es == Acad::eOk)
         es = AppendToBlock(ownerId(), pieces, nullptr);
     if (es != Acad::eOk)
-        for (void* p : pieces)
-            delete static_cast<AcDbEntity*>(p);
+        DeleteFrom(pieces, 0);
     return es;
 }
 
@@ -183,6 +272,10 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
 {
+    extents = AcDbExtents();
+    BlockInProgress guard(g_measuring, m_block);
+    if (!guard.entered())
+        return Acad::eInvalidExtents;
     AcDbVoidPtrArray pieces;
     explode(pieces);
     extents = AcDbExtents();

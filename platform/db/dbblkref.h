@@ -1,6 +1,13 @@
 // Block references, minserts and associative arrays. blockTransform() maps
 // the block's coordinates to the owner's without the block's base point (the
 // host's behaviour); explode and explodeToOwnerSpace do subtract the base point.
+//
+// Whether a piece keeps its kind depends on how the transform acts in the
+// piece's own plane: a block scaled 1.5, 1.5, 1 keeps the circles and
+// polylines of its XY plane as they are. explode answers other kinds where
+// it must (ellipses for circles and arcs, the pieces of a polyline with
+// arcs, of a nested reference that would be sheared); explodeToOwnerSpace
+// only takes pieces that keep their kind, or nothing.
 #pragma once
 #include "db/dbentity.h"
 #include "ge/gescl3d.h"
@@ -25,12 +32,15 @@ public:
     AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
     AcGeMatrix3d blockTransform() const;
-    // Takes position, normal, rotation and scale from a matrix without shear.
+    // Takes position, normal, rotation and scale from a matrix; a matrix
+    // whose axes are not at right angles (a reference's transform never
+    // shears) is refused with eCannotScaleNonUniformly.
     Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& m);
 
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
-    // Appends the pieces to the block that owns the reference; an uneven scale
-    // is refused with eCannotScaleNonUniformly.
+    // Appends the pieces to the block that owns the reference. When a piece
+    // would not keep its kind (a circle that would become an ellipse),
+    // nothing is appended and the answer is eCannotScaleNonUniformly.
     virtual Acad::ErrorStatus explodeToOwnerSpace() const;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -44,8 +54,11 @@ public:
 protected:
     // The transforms from block to owner coordinates of every instance shown.
     virtual std::vector<AcGeMatrix3d> instanceTransforms() const;
+    // What explodeToOwnerSpace appends, owned by the caller.
+    virtual Acad::ErrorStatus ownerSpacePieces(AcDbVoidPtrArray& pieces) const;
 
 private:
+    Acad::ErrorStatus instancePieces(AcDbVoidPtrArray& pieces, bool keepKinds) const;
     AcDbObjectId m_block;
     AcGePoint3d m_position;
     AcGeScale3d m_scale;

@@ -1,5 +1,7 @@
 // Makes every built-in class known by name before the first look-up.
 #include "db/acdb.h"
+#include "db/dbdim.h"
+#include "db/dbsolid.h"
 
 namespace cadhost {
 namespace db {
@@ -17,6 +19,10 @@ void RegisterBuiltinClasses()
             AcDbVertex::desc(), AcDb2dVertex::desc(), AcDb3dPolylineVertex::desc(), AcDb2dPolyline::desc(),
             AcDb3dPolyline::desc(), StoredPiecesEntity::desc(), AcDbRegion::desc(), AcDbMline::desc(),
             AcDbTable::desc(), AcDbMPolygon::desc(), AcDbProxyEntity::desc(), AcDbSpline::desc(),
+            DimensionData::desc(), AcDbRotatedDimension::desc(), AcDbAlignedDimension::desc(),
+            AcDb2LineAngularDimension::desc(), AcDbDiametricDimension::desc(), AcDbRadialDimension::desc(),
+            AcDb3PointAngularDimension::desc(), AcDbOrdinateDimension::desc(), FilledQuad::desc(),
+            AcDbSolid::desc(), AcDbTrace::desc(),
         };
         return sizeof(classes) > 0;
     }();

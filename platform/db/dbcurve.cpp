@@ -2,6 +2,7 @@
 
 #include "db/curvegeom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -165,3 +166,70 @@ Acad::ErrorStatus AcDbCurve::getArea(double& area) const
 }
 
 Acad::ErrorStatus AcDbCurve::reverseCurve() { return Acad::eNotApplicable; }
+
+namespace cadhost {
+namespace db {
+
+std::vector<ParamSpan> SplitSpans(const AcGeDoubleArray& params, double start, double end, bool closed)
+{
+    // The geometry library's split gives no piece this close to an end.
+    const double eps = 1e-12 * std::fmax(1.0, std::fabs(end - start));
+    std::vector<double> cuts;
+    for (double p : params) {
+        if (!std::isfinite(p))
+            continue;
+        if (closed && p >= start - eps && p <= end + eps)
+            cuts.push_back(p <= start + eps || p >= end - eps ? start : p);
+        else if (p > start + eps && p < end - eps)
+            cuts.push_back(p);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<double> kept;
+    for (double c : cuts)
+        if (kept.empty() || c - kept.back() > eps)
+            kept.push_back(c);
+    std::vector<ParamSpan> spans;
+    if (kept.empty())
+        return spans;
+    if (!closed) {
+        kept.insert(kept.begin(), start);
+        kept.push_back(end);
+    }
+    for (size_t i = 1; i < kept.size(); ++i)
+        spans.push_back({kept[i - 1], kept[i]});
+    if (closed)
+        spans.push_back({kept.back(), kept.front() == start ? end : kept.front() + (end - start)});
+    return spans;
+}
+
+namespace {
+
+// 0 for one point, 1 for points on a line, 2 for more, relative to their spread.
+int Spread(const AcGePoint3dArray& pts)
+{
+    if (pts.isEmpty())
+        return 0;
+    const AcGePoint3d o = pts[0];
+    AcGeVector3d far;
+    for (const AcGePoint3d& p : pts)
+        if ((p - o).lengthSqrd() > far.lengthSqrd())
+            far = p - o;
+    const double size = far.length();
+    if (!(size > PointTolerance(o)))
+        return 0;
+    const AcGeVector3d dir = far / size;
+    for (const AcGePoint3d& p : pts)
+        if ((p - o).crossProduct(dir).length() > 1e-9 * size)
+            return 2;
+    return 1;
+}
+
+}  // namespace
+
+bool ProjectionCollapses(const AcGePoint3dArray& original, const AcGePoint3dArray& projected)
+{
+    return Spread(projected) < Spread(original);
+}
+
+}  // namespace db
+}  // namespace cadhost

@@ -6,13 +6,30 @@
 #include "ge/acarray.h"
 #include "ge/gepnt3d.h"
 
+#include <vector>
+
 class AcGePlane;
 class AcGeCurve2d;
 
 namespace cadhost {
 namespace db {
 struct PlaneFrame;
-}
+
+// One piece of a split: the parameters it runs between, from < to.
+struct ParamSpan {
+    double from, to;
+};
+// The pieces of a curve over [start, end] cut at params, in order. Parameters
+// outside, not finite, or within a hair of an end or of another cut are
+// passed over. On a closed curve the two ends are one point, which cuts like
+// any other, and the last piece runs from the last cut round through the end
+// to the first cut: its `to` then lies beyond end by one period. Empty when
+// nothing cuts the curve.
+std::vector<ParamSpan> SplitSpans(const AcGeDoubleArray& params, double start, double end, bool closed);
+// True when projecting the points lost what made them a curve: points that
+// span an area now lie on one line, or points that span a line are one point.
+bool ProjectionCollapses(const AcGePoint3dArray& original, const AcGePoint3dArray& projected);
+}  // namespace db
 }  // namespace cadhost
 
 class AcDbCurve : public AcDbEntity {

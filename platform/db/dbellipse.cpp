@@ -120,33 +120,14 @@ AcGeCurve2d* AcDbEllipse::makeGeCurve(PlaneFrame& frame) const
 
 Acad::ErrorStatus AcDbEllipse::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
 {
-    std::vector<double> cuts;
-    const bool closed = isClosed();
-    for (double p : params) {
-        double t = p;
-        if (closed)
-            t = m_startParam + Wrap(p - m_startParam);
-        if (t > m_startParam && t < m_endParam)
-            cuts.push_back(t);
-        else if (closed && t == m_startParam)
-            cuts.push_back(t);
-    }
-    if (cuts.empty())
+    const std::vector<cadhost::db::ParamSpan> spans = cadhost::db::SplitSpans(params, m_startParam, m_endParam, isClosed());
+    if (spans.empty())
         return Acad::eInvalidInput;
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    std::vector<double> ends;
-    if (closed) {
-        ends = cuts;
-        ends.push_back(cuts.front() + AcGe::kTwoPi);
-    } else {
-        ends.push_back(m_startParam);
-        ends.insert(ends.end(), cuts.begin(), cuts.end());
-        ends.push_back(m_endParam);
-    }
-    for (size_t i = 1; i < ends.size(); ++i) {
+    for (const cadhost::db::ParamSpan& span : spans) {
+        // The start goes back into [0, 2 pi); the piece runs as far as the span.
         auto* piece = static_cast<AcDbEllipse*>(clone());
-        EllipseAccess::setParams(*piece, Wrap(ends[i - 1]), Wrap(ends[i - 1]) + (ends[i] - ends[i - 1]));
+        const double start = Wrap(span.from);
+        EllipseAccess::setParams(*piece, start, start + (span.to - span.from));
         curveSegments.append(piece);
     }
     return Acad::eOk;

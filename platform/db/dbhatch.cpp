@@ -3,6 +3,7 @@
 #include "db/curvegeom.h"
 #include "db/dbfailure.h"
 #include "db/dbwipeout.h"
+#include "db/dbxformcheck.h"
 #include "ed/keywords.h"
 #include "ge/geplane.h"
 
@@ -118,8 +119,9 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 
 Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
 {
+    // Only the hatch's own plane must keep its shape (a block scaled 1.5, 1.5, 1).
     double scale = 0.0;
-    if (!cadhost::db::IsUniformScale(xform, scale))
+    if (!cadhost::db::IsSimilarityInPlane(xform, m_normal, scale))
         return Acad::eCannotScaleNonUniformly;
     const PlaneFrame f = PlaneFrame::ocs(m_normal, m_elevation);
     const AcGeVector3d n = xform.apply(f.xAxis).crossProduct(xform.apply(f.yAxis)).normal();

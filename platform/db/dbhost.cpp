@@ -37,15 +37,19 @@ AcDbObjectId ModelSpaceId(AcDbDatabase* database)
 
 AcDbObjectId AddEntity(AcDbEntity* entity, AcDbObjectId block)
 {
+    AcDbObjectId id;
+    if (!entity || entity->isDatabaseResident())
+        return id;
     if (block.isNull())
         block = ModelSpaceId();
-    AcDbObjectId id;
     AcDbBlockTableRecord* record = nullptr;
-    if (acdbOpenObject(record, block, AcDb::kForWrite) != Acad::eOk)
-        return id;
-    if (record->appendAcDbEntity(id, entity) == Acad::eOk)
-        entity->close();
-    record->close();
+    if (acdbOpenObject(record, block, AcDb::kForWrite) == Acad::eOk) {
+        if (record->appendAcDbEntity(id, entity) == Acad::eOk)
+            entity->close();
+        record->close();
+    }
+    if (id.isNull())
+        delete entity;  // the caller gave it up
     return id;
 }
 
@@ -72,20 +76,24 @@ AcDbObjectId AddBlock(const std::wstring& name, const AcGePoint3d& origin, const
 {
     AcDbBlockTable* table = nullptr;
     AcDbObjectId id;
-    if (Or(database)->getBlockTable(table, AcDb::kForWrite) != Acad::eOk)
-        return id;
-    if (table->getAt(name.c_str(), id) != Acad::eOk) {
-        auto* record = new AcDbBlockTableRecord();
-        record->setName(name.c_str());
-        record->setOrigin(origin);
-        if (table->add(id, record) == Acad::eOk)
-            record->close();
-        else
-            delete record;
+    if (Or(database)->getBlockTable(table, AcDb::kForWrite) == Acad::eOk) {
+        if (table->getAt(name.c_str(), id) != Acad::eOk) {
+            auto* record = new AcDbBlockTableRecord();
+            record->setName(name.c_str());
+            record->setOrigin(origin);
+            if (table->add(id, record) == Acad::eOk)
+                record->close();
+            else
+                delete record;
+        }
+        table->close();
     }
-    table->close();
-    for (AcDbEntity* e : entities)
-        AddEntity(e, id);
+    for (AcDbEntity* e : entities) {
+        if (!id.isNull())
+            AddEntity(e, id);
+        else if (e && !e->isDatabaseResident())
+            delete e;  // no block to take it, and never model space instead
+    }
     return id;
 }
 

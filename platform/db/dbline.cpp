@@ -160,9 +160,21 @@ Acad::ErrorStatus AcDbLine::getSplitCurves(const AcGeDoubleArray& params, AcDbVo
 
 Acad::ErrorStatus AcDbLine::getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const
 {
-    auto* line = new AcDbLine(plane.closestPointTo(m_start), plane.closestPointTo(m_end));
+    projected = nullptr;
+    AcGePoint3dArray before, after;
+    for (const AcGePoint3d& p : {m_start, m_end}) {
+        before.append(p);
+        after.append(plane.closestPointTo(p));
+    }
+    for (const AcGePoint3d& p : after)
+        if (!std::isfinite(p.x + p.y + p.z))
+            return Acad::eInvalidInput;
+    // A line along the plane's normal would become a point.
+    if (cadhost::db::ProjectionCollapses(before, after))
+        return Acad::eNotApplicable;
+    auto* line = new AcDbLine(after[0], after[1]);
     line->setPropertiesFrom(this);
-    line->m_normal = plane.normal();
+    line->m_normal = cadhost::db::SafeNormal(plane.normal());
     projected = line;
     return Acad::eOk;
 }

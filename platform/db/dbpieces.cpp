@@ -5,43 +5,44 @@
 
 DB_RX_DEFINE_CREATABLE(AcDbRegion, cadhost::db::StoredPiecesEntity)
 DB_RX_DEFINE_CREATABLE(AcDbMline, cadhost::db::StoredPiecesEntity)
-DB_RX_DEFINE_CREATABLE(AcDbTable, cadhost::db::StoredPiecesEntity)
+DB_RX_DEFINE_CREATABLE(AcDbTable, AcDbBlockReference)
 DB_RX_DEFINE_CREATABLE(AcDbMPolygon, cadhost::db::StoredPiecesEntity)
 DB_RX_DEFINE_CREATABLE(AcDbProxyEntity, cadhost::db::StoredPiecesEntity)
 
 namespace cadhost {
 namespace db {
 
-DB_RX_DEFINE(StoredPiecesEntity, AcDbEntity)
+// ---- the stored pieces
 
-StoredPiecesEntity::StoredPiecesEntity(const StoredPiecesEntity& other) : AcDbEntity(other)
+StoredPieces::StoredPieces(const StoredPieces& other)
 {
     for (const auto& piece : other.m_pieces)
         if (auto* copy = AcDbEntity::cast(piece->clone()))
             m_pieces.emplace_back(copy);
 }
 
-StoredPiecesEntity::~StoredPiecesEntity() = default;
-
-Acad::ErrorStatus StoredPiecesEntity::setPieces(const std::vector<AcDbEntity*>& pieces)
+Acad::ErrorStatus StoredPieces::check(const std::vector<AcDbEntity*>& pieces, const AcDbEntity* owner)
 {
     for (size_t i = 0; i < pieces.size(); ++i) {
         AcDbEntity* p = pieces[i];
-        if (!p || p->isDatabaseResident() || p == this)
+        if (!p || p->isDatabaseResident() || p == owner)
             return Acad::eInvalidInput;
         // The same piece twice would be freed twice.
         for (size_t j = 0; j < i; ++j)
             if (pieces[j] == p)
                 return Acad::eInvalidInput;
     }
-    assertWriteEnabled();
-    m_pieces.clear();
-    for (AcDbEntity* p : pieces)
-        m_pieces.emplace_back(p);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus StoredPiecesEntity::explode(AcDbVoidPtrArray& entitySet) const
+void StoredPieces::take(const std::vector<AcDbEntity*>& pieces)
+{
+    m_pieces.clear();
+    for (AcDbEntity* p : pieces)
+        m_pieces.emplace_back(p);
+}
+
+Acad::ErrorStatus StoredPieces::explode(AcDbVoidPtrArray& entitySet) const
 {
     if (m_pieces.empty())
         return Acad::eNotApplicable;
@@ -51,9 +52,9 @@ Acad::ErrorStatus StoredPiecesEntity::explode(AcDbVoidPtrArray& entitySet) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus StoredPiecesEntity::transformBy(const AcGeMatrix3d& xform)
+Acad::ErrorStatus StoredPieces::transformed(const AcGeMatrix3d& xform, StoredPieces& moved) const
 {
-    std::vector<std::unique_ptr<AcDbEntity>> moved;
+    moved.m_pieces.clear();
     for (const auto& piece : m_pieces) {
         std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(piece->clone()));
         if (!copy)
@@ -61,14 +62,12 @@ Acad::ErrorStatus StoredPiecesEntity::transformBy(const AcGeMatrix3d& xform)
         Acad::ErrorStatus es = copy->transformBy(xform);
         if (es != Acad::eOk)
             return es;
-        moved.push_back(std::move(copy));
+        moved.m_pieces.push_back(std::move(copy));
     }
-    assertWriteEnabled();
-    m_pieces.swap(moved);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus StoredPiecesEntity::getGeomExtents(AcDbExtents& extents) const
+Acad::ErrorStatus StoredPieces::getGeomExtents(AcDbExtents& extents) const
 {
     extents = AcDbExtents();
     for (const auto& piece : m_pieces) {
@@ -77,6 +76,41 @@ Acad::ErrorStatus StoredPiecesEntity::getGeomExtents(AcDbExtents& extents) const
             extents.addExt(ext);
     }
     return extents.isValid() ? Acad::eOk : Acad::eInvalidExtents;
+}
+
+// ---- entities made of stored pieces
+
+DB_RX_DEFINE(StoredPiecesEntity, AcDbEntity)
+
+Acad::ErrorStatus StoredPiecesEntity::setPieces(const std::vector<AcDbEntity*>& pieces)
+{
+    Acad::ErrorStatus es = StoredPieces::check(pieces, this);
+    if (es != Acad::eOk)
+        return es;
+    assertWriteEnabled();
+    m_pieces.take(pieces);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus StoredPiecesEntity::explode(AcDbVoidPtrArray& entitySet) const
+{
+    return m_pieces.explode(entitySet);
+}
+
+Acad::ErrorStatus StoredPiecesEntity::transformBy(const AcGeMatrix3d& xform)
+{
+    StoredPieces moved;
+    Acad::ErrorStatus es = m_pieces.transformed(xform, moved);
+    if (es != Acad::eOk)
+        return es;
+    assertWriteEnabled();
+    m_pieces.swap(moved);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus StoredPiecesEntity::getGeomExtents(AcDbExtents& extents) const
+{
+    return m_pieces.getGeomExtents(extents);
 }
 
 namespace {
@@ -134,3 +168,43 @@ StoredPiecesEntity* NewRegisteredEntity(const std::wstring& name)
 
 }  // namespace db
 }  // namespace cadhost
+
+// ---- proxies
+
+Acad::ErrorStatus AcDbProxyEntity::setOriginalClassName(const ACHAR* name)
+{
+    assertWriteEnabled();
+    m_originalClass = name ? name : L"";
+    return Acad::eOk;
+}
+
+// ---- tables
+
+Acad::ErrorStatus AcDbTable::setPieces(const std::vector<AcDbEntity*>& pieces)
+{
+    Acad::ErrorStatus es = cadhost::db::StoredPieces::check(pieces, this);
+    if (es != Acad::eOk)
+        return es;
+    assertWriteEnabled();
+    m_pieces.take(pieces);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::explode(AcDbVoidPtrArray& entitySet) const { return m_pieces.explode(entitySet); }
+
+Acad::ErrorStatus AcDbTable::ownerSpacePieces(AcDbVoidPtrArray& pieces) const { return m_pieces.explode(pieces); }
+
+Acad::ErrorStatus AcDbTable::transformBy(const AcGeMatrix3d& xform)
+{
+    cadhost::db::StoredPieces moved;
+    Acad::ErrorStatus es = m_pieces.transformed(xform, moved);
+    if (es != Acad::eOk)
+        return es;
+    es = AcDbBlockReference::transformBy(xform);
+    if (es != Acad::eOk)
+        return es;
+    m_pieces.swap(moved);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::getGeomExtents(AcDbExtents& extents) const { return m_pieces.getGeomExtents(extents); }

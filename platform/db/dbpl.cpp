@@ -4,6 +4,8 @@
 #include "db/dbarc.h"
 #include "db/dbellipse.h"
 #include "db/dbline.h"
+#include "db/dbpoly.h"
+#include "db/dbxformcheck.h"
 #include "ge/geplane.h"
 
 #include <algorithm>
@@ -371,6 +373,77 @@ Acad::ErrorStatus AcDbPolyline::getArea(double& area) const
     return Acad::eOk;
 }
 
+AcDbPolyline* AcDbPolyline::piece(double from, double to) const
+{
+    auto* pl = new AcDbPolyline();
+    pl->setPropertiesFrom(this);
+    pl->m_elevation = m_elevation;
+    pl->m_normal = m_normal;
+    // Cut at every vertex between the ends: each part lies in one segment.
+    std::vector<double> marks{from};
+    for (double k = std::floor(from) + 1.0; k < to; k += 1.0)
+        marks.push_back(k);
+    marks.push_back(to);
+    const unsigned int n = numSegments();
+    Vertex last;
+    for (size_t j = 0; j + 1 < marks.size(); ++j) {
+        const double base = std::floor(marks[j]);
+        const unsigned int i = static_cast<unsigned int>(base) % n;
+        const Vertex& v = m_verts[i];
+        const Seg s = segment(i);
+        const double f0 = marks[j] - base, f1 = marks[j + 1] - base;
+        auto width = [&v](double f) { return v.startWidth + (v.endWidth - v.startWidth) * f; };
+        Vertex out;
+        out.pt = f0 == 0.0 ? s.a : s.at(f0);
+        out.bulge = f0 == 0.0 && f1 == 1.0 ? v.bulge : std::tan(s.sweep * (f1 - f0) / 4.0);
+        out.startWidth = width(f0);
+        out.endWidth = width(f1);
+        pl->m_verts.push_back(out);
+        last.pt = s.at(f1);
+        last.startWidth = last.endWidth = out.endWidth;
+    }
+    pl->m_verts.push_back(last);
+    return pl;
+}
+
+Acad::ErrorStatus AcDbPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
+{
+    if (m_verts.empty())
+        return Acad::eDegenerateGeometry;
+    const std::vector<cadhost::db::ParamSpan> spans =
+        cadhost::db::SplitSpans(params, 0.0, paramEnd(), m_closed && numSegments() > 0);
+    if (spans.empty())
+        return Acad::eInvalidInput;
+    for (const cadhost::db::ParamSpan& span : spans)
+        curveSegments.append(piece(span.from, span.to));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyline::getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const
+{
+    projected = nullptr;
+    if (m_verts.empty())
+        return Acad::eDegenerateGeometry;
+    if (plane.normal().isParallelTo(m_normal)) {
+        const double elevation = plane.closestPointTo(AcGePoint3d::kOrigin).asVector().dotProduct(m_normal);
+        if (!std::isfinite(elevation))
+            return Acad::eInvalidInput;
+        auto* pl = static_cast<AcDbPolyline*>(clone());
+        pl->m_elevation = elevation;
+        projected = pl;
+        return Acad::eOk;
+    }
+    if (!isOnlyLines())
+        return Acad::eNotApplicable;
+    AcDb3dPolyline flat;
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        flat.appendVertex(AcDb3dPolylineVertex(toWorld(m_verts[i].pt)));
+    if (m_closed)
+        flat.makeClosed();
+    flat.setPropertiesFrom(this);
+    return flat.getOrthoProjectedCurve(plane, projected);
+}
+
 Acad::ErrorStatus AcDbPolyline::explode(AcDbVoidPtrArray& entitySet) const
 {
     const PlaneFrame f = Frame(m_normal, m_elevation);
@@ -404,7 +477,7 @@ Acad::ErrorStatus AcDbPolyline::explode(AcDbVoidPtrArray& entitySet) const
 Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform)
 {
     double scale = 0.0;
-    if (!cadhost::db::IsUniformScale(xform, scale))
+    if (!cadhost::db::IsSimilarityInPlane(xform, m_normal, scale))
         return Acad::eCannotScaleNonUniformly;
     const PlaneFrame f = Frame(m_normal, m_elevation);
     const AcGeVector3d x = xform.apply(f.xAxis), y = xform.apply(f.yAxis);

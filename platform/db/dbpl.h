@@ -53,6 +53,15 @@ public:
     Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
                                         bool extend = false) const override;
     Acad::ErrorStatus getArea(double& area) const override;
+    // Polylines between the cuts, each starting at its own parameter 0: a cut
+    // inside an arc segment cuts the arc (each part gets its own bulge), and
+    // widths run linearly along a segment. On a closed polyline one cut gives
+    // one open piece from it round to it.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    // A plane parallel to the polyline's moves it there (same normal, new
+    // elevation); any other plane gives the 3D polyline of the projected
+    // vertices when all segments are straight, else eNotApplicable.
+    Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const override;
 
     // Lines and arcs, one per segment of non-zero length.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
@@ -75,6 +84,8 @@ private:
         AcGeVector2d deriv(double f) const;
     };
     Seg segment(unsigned int i) const;
+    // The polyline over [from, to], to possibly past the end of a closed one.
+    AcDbPolyline* piece(double from, double to) const;
     double paramEnd() const;
     AcGePoint3d toWorld(const AcGePoint2d& p) const;
     std::vector<Vertex> m_verts;

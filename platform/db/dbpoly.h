@@ -50,6 +50,10 @@ public:
     Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
                                         bool extend = false) const override;
     Acad::ErrorStatus getArea(double& area) const override;
+    // As the lightweight polyline's: 2D polylines of the same type.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    // As the lightweight polyline's: a parallel plane moves it to a new elevation.
+    Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const override;
 
     // Lines and arcs, one per segment of non-zero length.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
@@ -95,6 +99,12 @@ public:
     Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& deriv) const override;
     Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
                                         bool extend = false) const override;
+    // 3D polylines between the cuts, each starting at its own parameter 0; on
+    // a closed polyline one cut gives one open piece from it round to it.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    // The vertices projected; eNotApplicable when that leaves a line of a
+    // polyline that spanned a plane, or a point.
+    Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const override;
 
     // Lines, one per segment of non-zero length.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
@@ -106,6 +116,8 @@ public:
 private:
     unsigned int numSegments() const;
     AcGePoint3d at(unsigned int i) const { return m_verts[i % m_verts.size()].position(); }
+    // The point at t, t possibly past the end of a closed polyline.
+    AcGePoint3d pointAt(double t) const;
     AcDb::Poly3dType m_type = AcDb::k3dSimplePoly;
     std::vector<AcDb3dPolylineVertex> m_verts;
     bool m_closed = false;

@@ -1,8 +1,10 @@
 #include "db/dbpoly.h"
 
 #include "db/curvegeom.h"
+#include "ge/geplane.h"
 
 #include <cmath>
+#include <memory>
 
 DB_RX_DEFINE_CREATABLE(AcDb2dPolyline, AcDbCurve)
 
@@ -150,5 +152,49 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform)
     }
     m_elevation = pl.elevation();
     m_normal = pl.normal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
+{
+    AcDbVoidPtrArray flat;
+    const Acad::ErrorStatus es = lightweight().getSplitCurves(params, flat);
+    for (void* p : flat) {
+        std::unique_ptr<AcDbPolyline> pl(static_cast<AcDbPolyline*>(p));
+        if (es != Acad::eOk)
+            continue;
+        auto* piece = new AcDb2dPolyline(m_type, AcGePoint3dArray(), m_elevation, false, m_defStart, m_defEnd);
+        piece->m_normal = m_normal;
+        piece->setPropertiesFrom(this);
+        for (unsigned int i = 0; i < pl->numVerts(); ++i) {
+            AcGePoint2d pt;
+            double bulge = 0, sw = 0, ew = 0;
+            pl->getPointAt(i, pt);
+            pl->getBulgeAt(i, bulge);
+            pl->getWidthsAt(i, sw, ew);
+            piece->m_verts.emplace_back(AcGePoint3d(pt.x, pt.y, m_elevation), bulge, sw, ew);
+        }
+        curveSegments.append(piece);
+    }
+    return es;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const
+{
+    projected = nullptr;
+    if (!plane.normal().isParallelTo(m_normal) || m_verts.empty()) {
+        const Acad::ErrorStatus es = lightweight().getOrthoProjectedCurve(plane, projected);
+        if (projected)
+            static_cast<AcDbEntity*>(projected)->setPropertiesFrom(this);
+        return es;
+    }
+    const double elevation = plane.closestPointTo(AcGePoint3d::kOrigin).asVector().dotProduct(m_normal);
+    if (!std::isfinite(elevation))
+        return Acad::eInvalidInput;
+    auto* pl = static_cast<AcDb2dPolyline*>(clone());
+    pl->m_elevation = elevation;
+    for (AcDb2dVertex& v : pl->m_verts)
+        v.setPosition(AcGePoint3d(v.position().x, v.position().y, elevation));
+    projected = pl;
     return Acad::eOk;
 }

@@ -229,34 +229,10 @@ Acad::ErrorStatus AcDb3dPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& pl
 {
     if (m_verts.empty())
         return Acad::eDegenerateGeometry;
-    // The normal of the widest triangle from the first vertex, then every
-    // vertex is checked against it.
-    const AcGePoint3d o = at(0);
-    AcGeVector3d dir, n;
-    for (const AcDb3dPolylineVertex& v : m_verts) {
-        const AcGeVector3d d = v.position() - o;
-        if (dir.isZeroLength())
-            dir = d;
-        const AcGeVector3d c = dir.crossProduct(d);
-        if (c.length() > n.length())
-            n = c;
-    }
-    if (n.isZeroLength()) {
-        planarity = AcDb::kLinear;
-        plane.set(o, dir.isZeroLength() ? AcGeVector3d::kZAxis : dir.perpVector().normal());
-        return Acad::eOk;
-    }
-    n.normalize();
-    if (n.z < 0)
-        n.negate();
+    AcGePoint3dArray points;
     for (const AcDb3dPolylineVertex& v : m_verts)
-        if (std::fabs((v.position() - o).dotProduct(n)) > cadhost::db::PointTolerance(v.position())) {
-            planarity = AcDb::kNonPlanar;
-            return Acad::eNotApplicable;
-        }
-    planarity = AcDb::kPlanar;
-    plane.set(o, n);
-    return Acad::eOk;
+        points.append(v.position());
+    return cadhost::db::PlaneOfPoints(points, plane, planarity);
 }
 
 bool AcDb3dPolyline::isPlanar() const
@@ -265,4 +241,56 @@ bool AcDb3dPolyline::isPlanar() const
     AcDb::Planarity planarity = AcDb::kNonPlanar;
     getPlane(plane, planarity);
     return planarity != AcDb::kNonPlanar;
+}
+
+AcGePoint3d AcDb3dPolyline::pointAt(double t) const
+{
+    const double base = std::floor(t);
+    const unsigned int i = static_cast<unsigned int>(base);
+    const double f = t - base;
+    const AcGePoint3d a = at(i);
+    return f == 0.0 ? a : a + (at(i + 1) - a) * f;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
+{
+    if (m_verts.empty())
+        return Acad::eDegenerateGeometry;
+    const double end = numSegments();
+    const std::vector<cadhost::db::ParamSpan> spans =
+        cadhost::db::SplitSpans(params, 0.0, end, m_closed && numSegments() > 0);
+    if (spans.empty())
+        return Acad::eInvalidInput;
+    for (const cadhost::db::ParamSpan& span : spans) {
+        AcGePoint3dArray pts;
+        pts.append(pointAt(span.from));
+        for (double k = std::floor(span.from) + 1.0; k < span.to; k += 1.0)
+            pts.append(at(static_cast<unsigned int>(k)));
+        pts.append(span.to == end ? at(numSegments()) : pointAt(span.to));
+        auto* piece = new AcDb3dPolyline(m_type, pts);
+        piece->setPropertiesFrom(this);
+        curveSegments.append(piece);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const
+{
+    projected = nullptr;
+    if (m_verts.empty())
+        return Acad::eDegenerateGeometry;
+    AcGePoint3dArray before, after;
+    for (const AcDb3dPolylineVertex& v : m_verts) {
+        const AcGePoint3d p = plane.closestPointTo(v.position());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return Acad::eInvalidInput;
+        before.append(v.position());
+        after.append(p);
+    }
+    if (cadhost::db::ProjectionCollapses(before, after))
+        return Acad::eNotApplicable;
+    auto* pl = new AcDb3dPolyline(m_type, after, m_closed);
+    pl->setPropertiesFrom(this);
+    projected = pl;
+    return Acad::eOk;
 }

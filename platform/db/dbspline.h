@@ -1,12 +1,13 @@
 // Splines: a NURBS curve given by degree, knots, control points and weights,
-// with optional fit points kept for the caller. Every curve query is answered
-// by the geometry library's spatial NURBS curve of the same data, so the
-// spline and that curve agree at every parameter (the parameter is the knot
-// value).
+// or by fit points that the curve passes through. Every curve query is
+// answered by the geometry library's spatial NURBS curve of the control data,
+// so the spline and that curve agree at every parameter (the parameter is the
+// knot value).
 #pragma once
 #include "db/dbcurve.h"
 #include "ge/acarray.h"
 #include "ge/gepnt3d.h"
+#include "ge/gevec3d.h"
 
 class AcGeNurbCurve3d;
 
@@ -17,6 +18,11 @@ public:
     AcDbSpline(int degree, bool rational, bool closed, bool periodic, const AcGePoint3dArray& controlPoints,
                const AcGeDoubleArray& knots, const AcGeDoubleArray& weights, double controlPtTol = 0.0,
                double knotTol = 0.0);
+    // The curve through the fit points (see setFitData); order is degree + 1,
+    // as the host counts it. Fit data setFitData refuses gives a null spline.
+    explicit AcDbSpline(const AcGePoint3dArray& fitPoints, int order = 4, double fitTolerance = 0.0);
+    AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
+               int order = 4, double fitTolerance = 0.0);
     DB_RX_CLONE()
 
     // Data the geometry library refuses (knots not fitting the degree and
@@ -28,9 +34,22 @@ public:
     Acad::ErrorStatus getNurbsData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& closed,
                                    Adesk::Boolean& periodic, AcGePoint3dArray& controlPoints, AcGeDoubleArray& knots,
                                    AcGeDoubleArray& weights, double& controlPtTol, double& knotTol) const;
-    // Fit points are stored as given; the curve stays the control-point curve.
+    // Fit points are stored as given and the control data becomes the cubic
+    // through them (chord-length knots from 0, see AcGeCubicFit): natural at
+    // an end without a tangent (a zero vector is none); closed, and C2 round
+    // the seam, when the first and last points coincide or the spline was
+    // flagged closed or periodic. Every fit point is passed through (the fit
+    // tolerance is kept, not used). Fewer than two distinct points, a degree
+    // outside 1..25 or a non-finite value: eInvalidInput, nothing changed.
+    // setNurbsData keeps the fit data, so a reader that has both sets the fit
+    // data first and the stored control data after it.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance = 0.0);
+    Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance) const;
+    Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
+                                 Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
+                                 AcGeVector3d& endTangent) const;
     bool hasFitData() const { return !m_fit.isEmpty(); }
     int numFitPoints() const { return m_fit.length(); }
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
@@ -58,6 +77,15 @@ public:
     Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
                                         bool extend = false) const override;
 
+    // Splines keeping the knot values, so a parameter of this spline is the
+    // same point's parameter on its piece. On a closed spline one cut gives
+    // one piece from it round to it, and the piece that runs through the end
+    // goes on past it: there the parameter t of this spline is t + period.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    // Control and fit points projected, weights and knots kept (the map is
+    // affine). eNotApplicable when the spline would collapse onto a line or a
+    // point, as an arc seen edge-on does.
+    Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projected) const override;
     // A spline does not explode (the host answers the same).
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -76,6 +104,7 @@ private:
     AcGeDoubleArray m_knots, m_weights;
     double m_ctrlTol = 0.0, m_knotTol = 0.0;
     AcGePoint3dArray m_fit;
+    AcGeVector3d m_startTangent, m_endTangent;
     int m_fitDegree = 3;
     double m_fitTol = 0.0;
 };

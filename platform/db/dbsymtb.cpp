@@ -35,6 +35,76 @@ AcDbSymbolTableRecord* FindRecord(const AcDbSymbolTable* table, const std::wstri
     return nullptr;
 }
 
+// An open of the record just found, or the failure to find it.
+template <class T>
+Acad::ErrorStatus OpenFound(Acad::ErrorStatus found, const AcDbObjectId& id, T*& object, AcDb::OpenMode mode,
+                            bool openErased)
+{
+    object = nullptr;
+    return found != Acad::eOk ? found : acdbOpenObject(object, id, mode, openErased);
+}
+
+template <class Iterator>
+Acad::ErrorStatus Started(Iterator* iterator, bool atBeginning, bool skipDeleted)
+{
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+// Table and block record iterators keep their place as an index into a list
+// of ids that only grows, so appending and erasing while walking neither
+// invalidates them nor repeats an entry.
+typedef std::vector<AcDbObjectId> Ids;
+
+long FirstLive(const Ids& ids, long index, bool forward, bool skip)
+{
+    const long n = static_cast<long>(ids.size());
+    while (skip && index >= 0 && index < n && ids[static_cast<size_t>(index)].isErased())
+        index += forward ? 1 : -1;
+    return index;
+}
+
+void StartWalk(const Ids& ids, long& index, bool& skip, bool atBeginning, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    skip = skipDeleted;
+    index = FirstLive(ids, atBeginning ? 0 : static_cast<long>(ids.size()) - 1, atBeginning, skip);
+}
+
+void StepWalk(const Ids& ids, long& index, bool& skip, bool forward, bool skipDeleted)
+{
+    TableLock lock(TableMutex());
+    skip = skipDeleted;
+    index = FirstLive(ids, index + (forward ? 1 : -1), forward, skip);
+}
+
+bool WalkDone(const Ids& ids, long index)
+{
+    TableLock lock(TableMutex());
+    return index < 0 || index >= static_cast<long>(ids.size());
+}
+
+Acad::ErrorStatus WalkId(const Ids& ids, long index, AcDbObjectId& id)
+{
+    TableLock lock(TableMutex());
+    if (WalkDone(ids, index))
+        return Acad::eInvalidIndex;
+    id = ids[static_cast<size_t>(index)];
+    return Acad::eOk;
+}
+
+// A place not found keeps the old one.
+Acad::ErrorStatus SeekWalk(const Ids& ids, long& index, AcDbObjectId id)
+{
+    TableLock lock(TableMutex());
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            index = static_cast<long>(i);
+            return Acad::eOk;
+        }
+    return Acad::eKeyNotFound;
+}
+
 }  // namespace
 
 // ---- records
@@ -87,12 +157,8 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                                          bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
-    if (es != Acad::eOk)
-        return es;
-    return acdbOpenObject(record, id, mode, openErasedRecord);
+    return OpenFound(getAt(name, id, openErasedRecord), id, record, mode, openErasedRecord);
 }
 
 bool AcDbSymbolTable::has(const ACHAR* name) const
@@ -148,8 +214,7 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterato
                                                bool skipDeleted) const
 {
     iterator = new AcDbSymbolTableIterator(this, skipDeleted);
-    iterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+    return Started(iterator, atBeginning, skipDeleted);
 }
 
 std::wstring AcDbBlockTable::resolveName(const std::wstring& name)
@@ -168,129 +233,71 @@ std::wstring AcDbBlockTable::resolveName(const std::wstring& name)
 Acad::ErrorStatus AcDbBlockTable::getAt(const ACHAR* name, AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
                                         bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord);
-    if (es != Acad::eOk)
-        return es;
-    return acdbOpenObject(record, id, mode, openErasedRecord);
+    return OpenFound(getAt(name, id, openErasedRecord), id, record, mode, openErasedRecord);
 }
 
 Acad::ErrorStatus AcDbBlockTable::newIterator(AcDbBlockTableIterator*& iterator, bool atBeginning,
                                               bool skipDeleted) const
 {
     iterator = new AcDbBlockTableIterator(this, skipDeleted);
-    iterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+    return Started(iterator, atBeginning, skipDeleted);
 }
 
 Acad::ErrorStatus AcDbLayerTable::getAt(const ACHAR* name, AcDbLayerTableRecord*& record, AcDb::OpenMode mode,
                                         bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord);
-    if (es != Acad::eOk)
-        return es;
-    return acdbOpenObject(record, id, mode, openErasedRecord);
+    return OpenFound(getAt(name, id, openErasedRecord), id, record, mode, openErasedRecord);
 }
 
 Acad::ErrorStatus AcDbLayerTable::newIterator(AcDbLayerTableIterator*& iterator, bool atBeginning,
                                               bool skipDeleted) const
 {
     iterator = new AcDbLayerTableIterator(this, skipDeleted);
-    iterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+    return Started(iterator, atBeginning, skipDeleted);
 }
 
 // ---- table iterators
 
-namespace {
-
-template <class Container>
-long FirstLive(const Container& ids, long index, bool forward, bool skip)
-{
-    const long n = static_cast<long>(ids.size());
-    while (skip && index >= 0 && index < n && ids[static_cast<size_t>(index)].isErased())
-        index += forward ? 1 : -1;
-    return index;
-}
-
-}  // namespace
-
 void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
 {
-    TableLock lock(TableMutex());
-    m_skip = skipDeleted;
-    m_index = atBeginning ? 0 : static_cast<long>(m_table->recordIds().size()) - 1;
-    skipErased(atBeginning);
+    StartWalk(m_table->recordIds(), m_index, m_skip, atBeginning, skipDeleted);
 }
 
-void AcDbSymbolTableIterator::skipErased(bool forward)
-{
-    m_index = FirstLive(m_table->recordIds(), m_index, forward, m_skip);
-}
-
-bool AcDbSymbolTableIterator::done() const
-{
-    TableLock lock(TableMutex());
-    return m_index < 0 || m_index >= static_cast<long>(m_table->recordIds().size());
-}
+bool AcDbSymbolTableIterator::done() const { return WalkDone(m_table->recordIds(), m_index); }
 
 void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted)
 {
-    TableLock lock(TableMutex());
-    m_skip = skipDeleted;
-    m_index += forward ? 1 : -1;
-    skipErased(forward);
+    StepWalk(m_table->recordIds(), m_index, m_skip, forward, skipDeleted);
 }
+
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) { return SeekWalk(m_table->recordIds(), m_index, id); }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
 {
-    if (done())
-        return Acad::eInvalidIndex;
-    TableLock lock(TableMutex());
-    id = m_table->recordIds()[static_cast<size_t>(m_index)];
-    return Acad::eOk;
+    return WalkId(m_table->recordIds(), m_index, id);
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                                                      bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = getRecordId(id);
-    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
-{
-    TableLock lock(TableMutex());
-    const auto& ids = m_table->recordIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id) {
-            m_index = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    return Acad::eKeyNotFound;
+    return OpenFound(getRecordId(id), id, record, mode, openErasedRecord);
 }
 
 Acad::ErrorStatus AcDbBlockTableIterator::getRecord(AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
                                                     bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = getRecordId(id);
-    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
+    return OpenFound(getRecordId(id), id, record, mode, openErasedRecord);
 }
 
 Acad::ErrorStatus AcDbLayerTableIterator::getRecord(AcDbLayerTableRecord*& record, AcDb::OpenMode mode,
                                                     bool openErasedRecord) const
 {
-    record = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = getRecordId(id);
-    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRecord);
+    return OpenFound(getRecordId(id), id, record, mode, openErasedRecord);
 }
 
 // ---- block table records
@@ -341,65 +348,36 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
                                                     bool skipDeleted) const
 {
     iterator = new AcDbBlockTableRecordIterator(this, skipDeleted);
-    iterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+    return Started(iterator, atBeginning, skipDeleted);
 }
 
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
 {
-    TableLock lock(TableMutex());
-    m_skip = skipDeleted;
-    m_index = atBeginning ? 0 : static_cast<long>(m_record->entityIds().size()) - 1;
-    skipErased(atBeginning);
+    StartWalk(m_record->entityIds(), m_index, m_skip, atBeginning, skipDeleted);
 }
 
-void AcDbBlockTableRecordIterator::skipErased(bool forward)
-{
-    m_index = FirstLive(m_record->entityIds(), m_index, forward, m_skip);
-}
-
-bool AcDbBlockTableRecordIterator::done() const
-{
-    TableLock lock(TableMutex());
-    return m_index < 0 || m_index >= static_cast<long>(m_record->entityIds().size());
-}
+bool AcDbBlockTableRecordIterator::done() const { return WalkDone(m_record->entityIds(), m_index); }
 
 void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
 {
-    TableLock lock(TableMutex());
-    m_skip = skipDeleted;
-    m_index += forward ? 1 : -1;
-    skipErased(forward);
+    StepWalk(m_record->entityIds(), m_index, m_skip, forward, skipDeleted);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const
 {
-    if (done())
-        return Acad::eInvalidIndex;
-    TableLock lock(TableMutex());
-    id = m_record->entityIds()[static_cast<size_t>(m_index)];
-    return Acad::eOk;
+    return WalkId(m_record->entityIds(), m_index, id);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                                           bool openErasedEntity) const
 {
-    entity = nullptr;
     AcDbObjectId id;
-    Acad::ErrorStatus es = getEntityId(id);
-    return es != Acad::eOk ? es : acdbOpenObject(entity, id, mode, openErasedEntity);
+    return OpenFound(getEntityId(id), id, entity, mode, openErasedEntity);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id)
 {
-    TableLock lock(TableMutex());
-    const auto& ids = m_record->entityIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id) {
-            m_index = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    return Acad::eKeyNotFound;
+    return SeekWalk(m_record->entityIds(), m_index, id);
 }
 
 // ---- layers

@@ -73,7 +73,6 @@ public:
 protected:
     friend class AcDbSymbolTable;
     AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool skipDeleted) : m_table(table), m_skip(skipDeleted) {}
-    void skipErased(bool forward);
     const AcDbSymbolTable* m_table;
     bool m_skip;
     long m_index = 0;
@@ -130,7 +129,6 @@ private:
         : m_record(record), m_skip(skipDeleted)
     {
     }
-    void skipErased(bool forward);
     const AcDbBlockTableRecord* m_record;
     bool m_skip;
     long m_index = 0;

@@ -94,6 +94,20 @@ private:
     long m_number = 0;
 };
 
+// Counts by which the library sizes its buffers before it has seen the data:
+// a count beyond the record's own pairs would have it allocate, and walk,
+// memory for data that is not there.
+bool IsBufferCount(const std::string& kind, long long code)
+{
+    if (kind == "LWPOLYLINE")
+        return code == 90;
+    if (kind == "SPLINE")
+        return code == 72 || code == 73 || code == 74;
+    if (kind == "LEADER")
+        return code == 76;
+    return false;
+}
+
 }  // namespace
 
 double ToReal(const std::string& value)
@@ -176,6 +190,16 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
     LineReader reader(file.get());
     std::string codeLine, value, section;
     bool sawSection = false, sawEof = false, inSection = false;
+    std::string record;
+    long long recordPairs = 0, declared = 0;
+    long declaredLine = 0;
+    auto countsFit = [&]() {
+        if (declared <= recordPairs)
+            return true;
+        error = "line " + std::to_string(declaredLine) + ": the " + record + " declares " + std::to_string(declared) +
+                " items but holds " + std::to_string(recordPairs) + " values";
+        return false;
+    };
     for (;;) {
         int r = reader.next(codeLine);
         if (r == 0)
@@ -222,6 +246,22 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
         }
         if (code == 999)
             continue;
+        if (code == 0) {
+            if (!countsFit())
+                return false;
+            record = Trim(value);
+            recordPairs = declared = 0;
+        } else {
+            ++recordPairs;
+            if (IsBufferCount(record, code)) {
+                long long n = 0;
+                ParseInt(value, n);
+                if (n > declared) {
+                    declared = n;
+                    declaredLine = reader.number();
+                }
+            }
+        }
         if (!sawSection && code != 0) {
             error = "not a DXF file";
             return false;

@@ -1,11 +1,16 @@
 // The picture of a drawing: model space as the host shows it on a dark
 // screen, through Cairo. Curves are drawn from their own parameterisation,
-// so arcs, ellipses and polyline bulges stay smooth at any size.
+// so arcs, ellipses, splines and polyline bulges stay smooth at any size;
+// 3D curves are seen from above.
 #include "db/acdb.h"
+#include "db/dbdim.h"
+#include "db/dbsolid.h"
 #include "dxf/dxfio.h"
+#include "dxf/dxfmtext.h"
 #include "ed/hostio.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -83,9 +88,24 @@ public:
         double t0 = 0, t1 = 0;
         if (c->getStartParam(t0) != Acad::eOk || c->getEndParam(t1) != Acad::eOk || !(t1 >= t0))
             return;
-        int steps = AcDbLine::cast(c) ? 1 : 256;
+        // Segments of about two-thirds of a pixel keep curves smooth; a small
+        // circle of a large drawing needs a dozen, not hundreds.
+        AcDbExtents box;
+        const double pixels = c->getGeomExtents(box) == Acad::eOk
+                                  ? (box.maxPoint() - box.minPoint()).length() * scale : 1e6;
+        const int fine = static_cast<int>(std::min(1e6, std::max(8.0, std::ceil(pixels * 1.5))));
+        const int spans = static_cast<int>(std::ceil(t1 - t0));
+        // Polylines sample each segment alike, so every vertex is met exactly.
+        const int perSpan = std::max(1, std::min(48, fine / std::max(1, spans)));
+        int steps = AcDbLine::cast(c) ? 1 : std::min(256, fine);
         if (const AcDbPolyline* pl = AcDbPolyline::cast(c))
-            steps = static_cast<int>(std::ceil(t1 - t0)) * (pl->isOnlyLines() ? 1 : 48);
+            steps = spans * (pl->isOnlyLines() ? 1 : perSpan);
+        else if (AcDb2dPolyline::cast(c))
+            steps = spans * perSpan;
+        else if (AcDb3dPolyline::cast(c))
+            steps = spans;
+        else if (const AcDbSpline* sp = AcDbSpline::cast(c))
+            steps = std::min(std::max(256, 32 * sp->numKnots()), std::max(fine, 4 * sp->numKnots()));
         steps = std::max(1, std::min(steps, 200000));
         for (int i = 0; i <= steps; ++i) {
             AcGePoint3d p;
@@ -168,9 +188,31 @@ public:
                 double w = 0;
                 if (pl->getConstantWidth(w) == Acad::eOk)
                     width = std::max(width, w * scale);
+            } else if (const AcDb2dPolyline* pl2 = AcDb2dPolyline::cast(e)) {
+                if (pl2->defaultStartWidth() == pl2->defaultEndWidth())
+                    width = std::max(width, pl2->defaultStartWidth() * scale);
             }
             cairo_set_line_width(m_cr, width);
             cairo_stroke(m_cr);
+        } else if (AcDbDimension::cast(e)) {
+            // A dimension shows the graphics of its block, placed as they are.
+            const auto* dim = cadhost::db::DimensionData::cast(e);
+            AcDbBlockTableRecord* block = nullptr;
+            if (!dim || depth >= 16 || acdbOpenObject(block, dim->dimBlockId(), AcDb::kForRead) != Acad::eOk)
+                return;
+            std::vector<AcDbObjectId> ids = block->entityIds();
+            block->close();
+            for (AcDbObjectId id : ids) {
+                AcDbEntity* piece = nullptr;
+                if (acdbOpenObject(piece, id, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                draw(piece, c, depth + 1);
+                piece->close();
+            }
+        } else if (const AcDbText* t = AcDbText::cast(e)) {
+            text(t);
+        } else if (const auto* q = db::FilledQuad::cast(e)) {
+            quad(q);
         } else if (const AcDbPoint* pt = AcDbPoint::cast(e)) {
             cairo_new_path(m_cr);
             to(pt->position(), true);
@@ -192,12 +234,70 @@ public:
     std::map<AcDbObjectId, LayerState> layers;
 
 private:
+    // Text at its height from its baseline; multiline text hangs from its
+    // position (top left), a line every 5/3 of the height. The characters
+    // are laid out in the text's own axes and seen from above.
+    void text(const AcDbText* t)
+    {
+        const bool multiline = AcDbMText::cast(t) != nullptr;
+        const std::wstring plain =
+            multiline ? dxf::PlainMText(t->textString()) : dxf::PlainText(t->textString());
+        const double h = t->height();
+        if (!(h * scale >= 1.0) || plain.empty())
+            return;  // too small to read at this scale
+        const db::TextAxes axes = db::AxesOf(*t);
+        const double widthFactor = multiline ? 1.0 : t->widthFactor();
+        const AcGeVector3d along = axes.along * widthFactor;
+        const AcGeVector3d up = axes.up + axes.along * (multiline ? 0.0 : std::tan(t->oblique()));
+        // Text units (x along, y down, in drawing units) to pixels.
+        const AcGePoint3d p = t->position();
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, scale * along.x, -scale * along.y, -scale * up.x, scale * up.y, ox + p.x * scale,
+                          height - (oy + p.y * scale));
+        cairo_matrix_t inverse = m;
+        if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+            return;  // seen edge on
+        cairo_save(m_cr);
+        cairo_transform(m_cr, &m);
+        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        // The font's size is its em; a capital is about 0.72 of it.
+        cairo_set_font_size(m_cr, h / 0.72);
+        const double first = multiline ? h : 0.0;
+        size_t start = 0;
+        for (int line = 0; start <= plain.size(); ++line) {
+            size_t end = plain.find(L'\n', start);
+            std::string utf8 = ToUtf8(plain.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+            cairo_move_to(m_cr, 0.0, first + line * h * 5.0 / 3.0);
+            cairo_show_text(m_cr, utf8.c_str());
+            if (end == std::wstring::npos)
+                break;
+            start = end + 1;
+        }
+        cairo_new_path(m_cr);
+        cairo_restore(m_cr);
+    }
+
+    // The corners in the order 0-1-3-2: the third and fourth cross over.
+    void quad(const db::FilledQuad* q)
+    {
+        cairo_new_path(m_cr);
+        const Adesk::UInt16 order[4] = {0, 1, 3, 2};
+        for (int i = 0; i < 4; ++i) {
+            AcGePoint3d corner;
+            q->getPointAt(order[i], corner);
+            to(corner, i == 0);
+        }
+        cairo_close_path(m_cr);
+        cairo_fill_preserve(m_cr);
+        // A solid seen edge on, or with its corners in a line, still shows.
+        cairo_set_line_width(m_cr, 1.0);
+        cairo_stroke(m_cr);
+    }
+
     cairo_t* m_cr;
 };
 
-}  // namespace
-
-bool DrawPng(const std::string& path, AcDbDatabase* database, std::wstring& error, int width, int height)
+bool Draw(const std::string& path, AcDbDatabase* database, std::wstring& error, int width, int height)
 {
     namespace fs = std::filesystem;
     if (!database) {
@@ -281,6 +381,19 @@ bool DrawPng(const std::string& path, AcDbDatabase* database, std::wstring& erro
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DrawPng(const std::string& path, AcDbDatabase* database, std::wstring& error, int width, int height)
+{
+    const bool drawn = Draw(path, database, error, width, height);
+    // Cairo and fontconfig keep the fonts they load for the life of the
+    // process, where leak checkers take them for leaks: with nothing of
+    // Cairo's left, both let them go (the next picture loads them again).
+    cairo_debug_reset_static_data();
+    FcFini();
+    return drawn;
 }
 
 }  // namespace cadhost

@@ -318,25 +318,34 @@ AcDbEntity* MakeWipeout(const Pairs& p)
 
 AcDbEntity* MakeText(const Pairs& p)
 {
-    const std::string& kind = p.kind();
+    const bool multiline = p.kind() == "MTEXT";
     std::string text;
-    for (const auto& item : p.items)
-        if (item.first == 3)
-            text += item.second;
+    // Multiline contents come in pieces under code 3 (a dimension's 3 is its style).
+    if (multiline)
+        for (const auto& item : p.items)
+            if (item.first == 3)
+                text += item.second;
     text += p.text(1);
+    const AcGeVector3d n = p.normal();
     std::unique_ptr<AcDbText> e;
-    AcGePoint3d position = p.point(10);
-    if (kind == "MTEXT") {
-        e = std::make_unique<AcDbMText>();
-    } else if (kind == "DIMENSION") {
-        e = std::make_unique<AcDbDimension>();
-        position = p.point(11);
+    if (multiline) {
+        auto m = std::make_unique<AcDbMText>();
+        m->setPosition(p.point(10));
+        m->setNormal(n);
+        // The direction vector, when there is one, wins over the angle.
+        if (!p.find(11) || m->setDirection(p.point(11) - AcGePoint3d::kOrigin) != Acad::eOk)
+            m->setRotation(Radians(p.real(50, 0.0)));
+        e = std::move(m);
     } else {
         e = std::make_unique<AcDbText>();
-        if (kind == "TEXT")
-            position = OcsToWorld(p.normal(), position);
+        e->setPosition(OcsToWorld(n, p.point(10)));
+        e->setNormal(n);
+        e->setRotation(Radians(p.real(50, 0.0)));
+        e->setWidthFactor(p.real(41, 1.0));
+        e->setOblique(Radians(p.real(51, 0.0)));
     }
-    e->setPosition(position);
+    // A height, factor or slant out of range keeps its default.
+    e->setHeight(p.real(40, 1.0));
     e->setTextString(FromUtf8(text).c_str());
     return e.release();
 }

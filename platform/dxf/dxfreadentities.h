@@ -7,6 +7,7 @@
 #include <dxflib/dl_entities.h>
 
 #include <functional>
+#include <vector>
 
 namespace cadhost {
 namespace dxf {
@@ -21,9 +22,16 @@ AcDbEntity* MakeEllipse(const DL_EllipseData& d, const Pairs& p);
 AcDbEntity* MakePoint(const DL_PointData& d, const Pairs& p);
 
 AcDbEntity* MakeLwPolyline(const Pairs& p);
+AcDbEntity* MakeSpline(const Pairs& p);
+// POLYLINE with its VERTEX records: a 2D or 3D polyline; null for meshes.
+AcDbEntity* MakeOldPolyline(const Pairs& head, const std::vector<Pairs>& vertices);
 AcDbEntity* MakeHatch(const Pairs& p);
 AcDbEntity* MakeWipeout(const Pairs& p);
 AcDbEntity* MakeText(const Pairs& p);
+// SOLID and TRACE.
+AcDbEntity* MakeSolid(const Pairs& p);
+// The dimension kind of its type; `block` finds its block of graphics by name.
+AcDbEntity* MakeDimension(const Pairs& p, const std::function<AcDbObjectId(const std::string&)>& block);
 // INSERT and MINSERT; `block` finds or makes the definition by its file name.
 AcDbEntity* MakeInsert(const Pairs& p, const std::function<AcDbObjectId(const std::string&)>& block);
 

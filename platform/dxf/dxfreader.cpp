@@ -5,6 +5,7 @@
 #include "dxf/dxfio.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfreadentities.h"
+#include "dxf/dxfreadgroups.h"
 #include "ed/hostio.h"
 
 #include <dxflib/dl_creationadapter.h>
@@ -55,6 +56,9 @@ public:
     }
 
     dxf::KindCounts converted;
+    dxf::GroupRecords groups;
+    // The file's entity handles and what they became.
+    std::map<std::string, AcDbObjectId> handles;
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
@@ -81,6 +85,11 @@ private:
     void finish(const dxf::Pairs& p)
     {
         const std::string& kind = p.kind();
+        if (m_inPolyline && kind != "VERTEX" && kind != "SEQEND") {
+            // A polyline whose vertices do not end with SEQEND is damaged: dropped.
+            m_inPolyline = false;
+            m_vertices.clear();
+        }
         if (kind == "SECTION") {
             m_section = p.text(2);
             return;
@@ -100,16 +109,38 @@ private:
                 return;
             }
         }
+        if (m_section == "OBJECTS") {
+            groups.take(p);
+            return;
+        }
         if (!inEntities())
             return;
-        if (kind == "LWPOLYLINE")
+        if (kind == "POLYLINE") {
+            m_inPolyline = true;
+            m_polyline = p;
+            m_vertices.clear();
+        } else if (kind == "VERTEX") {
+            if (m_inPolyline)
+                m_vertices.push_back(p);
+        } else if (kind == "SEQEND") {
+            if (m_inPolyline)
+                place(dxf::MakeOldPolyline(m_polyline, m_vertices), m_polyline);
+            m_inPolyline = false;
+            m_vertices.clear();
+        } else if (kind == "SPLINE")
+            place(dxf::MakeSpline(p), p);
+        else if (kind == "LWPOLYLINE")
             place(dxf::MakeLwPolyline(p), p);
         else if (kind == "HATCH")
             place(dxf::MakeHatch(p), p);
         else if (kind == "WIPEOUT")
             place(dxf::MakeWipeout(p), p);
-        else if (kind == "TEXT" || kind == "MTEXT" || kind == "DIMENSION")
+        else if (kind == "TEXT" || kind == "MTEXT")
             place(dxf::MakeText(p), p);
+        else if (kind == "SOLID" || kind == "TRACE")
+            place(dxf::MakeSolid(p), p);
+        else if (kind == "DIMENSION")
+            place(dxf::MakeDimension(p, [this](const std::string& name) { return block(name); }), p);
         else if (kind == "INSERT" || kind == "MINSERT")
             place(dxf::MakeInsert(p, [this](const std::string& name) { return block(name); }), p);
     }
@@ -192,12 +223,17 @@ private:
         if (record->appendAcDbEntity(id, entity.get()) == Acad::eOk) {
             entity.release()->close();
             ++converted[p.kind()];
+            std::string handle = dxf::HandleKey(p.text(5));
+            if (!handle.empty())
+                handles[handle] = id;
         }
         record->close();
     }
 
     AcDbDatabase* m_db;
-    dxf::Pairs m_current, m_done;
+    dxf::Pairs m_current, m_done, m_polyline;
+    std::vector<dxf::Pairs> m_vertices;
+    bool m_inPolyline = false;
     std::string m_section;
     AcDbObjectId m_modelSpace, m_paperSpace, m_block;
     bool m_inBlock = false;
@@ -247,6 +283,7 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         error = L"cannot read " + FromUtf8(path);
         return false;
     }
+    reader.groups.resolve(database, reader.handles);
     for (const auto& [kind, count] : kinds) {
         auto it = reader.converted.find(kind);
         int left = count - (it == reader.converted.end() ? 0 : it->second);

@@ -2,6 +2,8 @@
 // visibility), then the kind's own subclass data.
 #include "dxf/dxfwriter.h"
 
+#include "db/dbdim.h"
+
 #include "ge/geplane.h"
 
 #include <cmath>
@@ -206,6 +208,7 @@ void Insert(const Out& out, const WriteContext& cx, const AcDbBlockReference* e)
 void Text(const Out& out, const AcDbText* e, bool multiline)
 {
     std::wstring text = e->textString();
+    const AcGeVector3d n = e->normal();
     if (multiline) {
         out.dxfString(100, "AcDbMText");
         out.point(10, e->position());
@@ -216,12 +219,25 @@ void Text(const Out& out, const AcDbText* e, bool multiline)
             text.erase(0, 250);
         }
         out.wide(1, text);
+        if (!IsDefaultNormal(n))
+            out.normal(n);
+        // The direction vector, as the host writes it, in place of an angle.
+        if (e->rotation() != 0.0)
+            out.point(11, AcGePoint3d::kOrigin + AcDbMText::cast(e)->direction());
         return;
     }
     out.dxfString(100, "AcDbText");
-    out.point(10, e->position());
+    out.point(10, WorldToOcs(n, e->position()));
     out.dxfReal(40, e->height() > 0.0 ? e->height() : 1.0);
     out.wide(1, text.substr(0, 255));
+    if (e->rotation() != 0.0)
+        out.dxfReal(50, Degrees(e->rotation()));
+    if (e->widthFactor() != 1.0)
+        out.dxfReal(41, e->widthFactor());
+    if (e->oblique() != 0.0)
+        out.dxfReal(51, Degrees(e->oblique()));
+    if (!IsDefaultNormal(n))
+        out.normal(n);
     out.dxfString(100, "AcDbText");
 }
 
@@ -257,6 +273,21 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
     } else if (const AcDbPolyline* pl = AcDbPolyline::cast(e)) {
         Common(out, cx, e, "LWPOLYLINE", owner, paperSpace);
         Polyline(out, pl);
+    } else if (const AcDbSpline* spline = AcDbSpline::cast(e)) {
+        if (spline->isNull() && !spline->hasFitData())
+            return false;
+        Common(out, cx, e, "SPLINE", owner, paperSpace);
+        WriteSpline(out, spline);
+    } else if (const AcDb2dPolyline* pl2 = AcDb2dPolyline::cast(e)) {
+        if (pl2->numVerts() == 0)
+            return false;
+        Common(out, cx, e, "POLYLINE", owner, paperSpace);
+        Write2dPolyline(out, cx, pl2, paperSpace);
+    } else if (const AcDb3dPolyline* pl3 = AcDb3dPolyline::cast(e)) {
+        if (pl3->numVerts() == 0)
+            return false;
+        Common(out, cx, e, "POLYLINE", owner, paperSpace);
+        Write3dPolyline(out, cx, pl3, paperSpace);
     } else if (const AcDbHatch* hatch = AcDbHatch::cast(e)) {
         Common(out, cx, e, "HATCH", owner, paperSpace);
         Hatch(out, hatch);
@@ -276,8 +307,14 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         out.point(10, point->position());
         if (!IsDefaultNormal(point->normal()))
             out.normal(point->normal());
-    } else if (AcDbDimension::cast(e)) {
-        return false;  // a dimension needs its block of graphics, which is not kept
+    } else if (const AcDbDimension* dimension = AcDbDimension::cast(e)) {
+        if (!cadhost::db::DimensionData::cast(e))
+            return false;  // a bare dimension has no definition to write
+        Common(out, cx, e, "DIMENSION", owner, paperSpace);
+        WriteDimension(out, cx, dimension);
+    } else if (const auto* quad = cadhost::db::FilledQuad::cast(e)) {
+        Common(out, cx, e, AcDbTrace::cast(e) ? "TRACE" : "SOLID", owner, paperSpace);
+        WriteSolid(out, quad);
     } else if (const AcDbMText* mtext = AcDbMText::cast(e)) {
         Common(out, cx, e, "MTEXT", owner, paperSpace);
         Text(out, mtext, true);

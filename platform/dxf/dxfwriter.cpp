@@ -3,6 +3,7 @@
 // that other readers expect, written to a temporary file and renamed.
 #include "dxf/dxfwriter.h"
 
+#include "db/dbdim.h"
 #include "dxf/dxfio.h"
 #include "ed/hostio.h"
 
@@ -111,6 +112,12 @@ Adesk::UInt64 WriteContext::handleOf(AcDbObjectId id) const
     return it == handles.end() ? 0 : it->second;
 }
 
+Adesk::UInt64 WriteContext::firstSubHandle(AcDbObjectId id) const
+{
+    auto it = subHandles.find(id);
+    return it == subHandles.end() ? 0 : it->second;
+}
+
 namespace {
 
 bool SameName(const std::wstring& a, const wchar_t* b)
@@ -179,6 +186,7 @@ private:
     std::vector<Group> m_groups;
     Adesk::UInt64 m_maxHandle = 0;
     bool m_hasWipeouts = false;
+    std::map<std::wstring, Adesk::UInt64> m_dimStyles;  // besides Standard, with their handles
     Block* m_model = nullptr;
     Block* m_paper = nullptr;
     // Handles of what the database does not keep.
@@ -207,6 +215,7 @@ bool Drawing::gather(std::wstring& error)
     }
     layers->close();
 
+    std::vector<std::pair<AcDbObjectId, int>> subRecords;
     AcDbBlockTable* blocks = nullptr;
     if (m_db->getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) {
         error = L"the drawing has no block table";
@@ -232,6 +241,13 @@ bool Drawing::gather(std::wstring& error)
             note(e, entity->handle().value());
             if (AcDbWipeout::cast(entity))
                 m_hasWipeouts = true;
+            if (int n = SubRecordCount(entity))
+                subRecords.emplace_back(e, n);
+            if (const auto* dim = cadhost::db::DimensionData::cast(entity)) {
+                std::wstring style = dim->dimensionStyleName();
+                if (!style.empty() && !SameName(style, L"Standard"))
+                    m_dimStyles.emplace(style, 0);
+            }
             entity->close();
             b.entities.push_back(e);
         }
@@ -285,6 +301,12 @@ bool Drawing::gather(std::wstring& error)
     if (!h_groups)
         h_groups = fresh();
     m_cx.imageDef = h_imageDef;
+    for (auto& [name, handle] : m_dimStyles)
+        handle = fresh();
+    for (const auto& [id, count] : subRecords) {
+        m_cx.subHandles[id] = m_maxHandle + 1;
+        m_maxHandle += static_cast<Adesk::UInt64>(count);
+    }
     for (Block& b : m_blocks) {
         b.begin = fresh();
         b.end = fresh();
@@ -426,12 +448,18 @@ void Drawing::tables(const Out& out)
     out.dxfInt(70, 0);
     out.tableEnd();
 
-    table("DIMSTYLE", h_dimstyle, 1);
+    table("DIMSTYLE", h_dimstyle, 1 + static_cast<int>(m_dimStyles.size()));
     out.dxfString(100, "AcDbDimStyleTable");
     out.dxfInt(71, 0);
     record(out, "DIMSTYLE", h_dimStandard, h_dimstyle, "AcDbDimStyleTableRecord");
     out.dxfString(2, "Standard");
     out.dxfInt(70, 0);
+    // The styles the dimensions name, with the settings of Standard.
+    for (const auto& [name, handle] : m_dimStyles) {
+        record(out, "DIMSTYLE", handle, h_dimstyle, "AcDbDimStyleTableRecord");
+        out.wide(2, name);
+        out.dxfInt(70, 0);
+    }
     out.tableEnd();
 
     table("BLOCK_RECORD", h_brtable, static_cast<int>(m_blocks.size()));

@@ -2,6 +2,7 @@
 // write errors are noticed, numbers written so they read back bit for bit.
 #pragma once
 #include "db/acdb.h"
+#include "db/dbsolid.h"
 
 #include <dxflib/dl_writer.h>
 
@@ -40,11 +41,26 @@ struct WriteContext {
     std::map<AcDbObjectId, std::wstring> layerNames;
     std::map<AcDbObjectId, Adesk::UInt64> groupOf;     // entity -> its group's handle
     Adesk::UInt64 imageDef = 0;                         // the wipeouts' image definition
+    // The first of the handles kept for an entity's own records (a polyline's vertices and SEQEND).
+    std::map<AcDbObjectId, Adesk::UInt64> subHandles;
     Adesk::UInt64 handleOf(AcDbObjectId id) const;
+    Adesk::UInt64 firstSubHandle(AcDbObjectId id) const;
 };
 
 // World to object coordinates of the normal.
 AcGePoint3d WorldToOcs(const AcGeVector3d& normal, const AcGePoint3d& p);
+
+// How many records of its own an entity writes after itself, each with a handle.
+int SubRecordCount(const AcDbEntity* entity);
+void WriteSpline(const Out& out, const AcDbSpline* e);
+void Write2dPolyline(const Out& out, const WriteContext& context, const AcDb2dPolyline* e, bool paperSpace);
+void Write3dPolyline(const Out& out, const WriteContext& context, const AcDb3dPolyline* e, bool paperSpace);
+
+// The dimension's own data; false for a dimension without its definition.
+bool WriteDimension(const Out& out, const WriteContext& context, const AcDbDimension* e);
+
+// The corners, thickness and normal of a solid or trace.
+void WriteSolid(const Out& out, const cadhost::db::FilledQuad* e);
 
 // Writes one entity (its common part and its own data); false for a kind
 // that has no DXF form here, and then nothing is written.

@@ -11,6 +11,7 @@
 #include <cwctype>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -224,6 +225,7 @@ int RunPrompt(const std::wstring& selectPrompt, const std::wstring& removePrompt
 {
     const cadhost::KeywordList kw = cadhost::KeywordList::Parse(keywords);
     std::vector<AcDbObjectId> chosen;
+    std::set<AcDbObjectId> members;
     bool removing = false;
     for (;;) {
         const std::wstring prompt = removing ? (removePrompt.empty() ? L"Remove objects: " : removePrompt)
@@ -261,18 +263,24 @@ int RunPrompt(const std::wstring& selectPrompt, const std::wstring& removePrompt
         }
         const size_t before = chosen.size();
         int changed = 0, duplicates = 0;
-        for (const AcDbObjectId& id : a.ids) {
-            auto it = std::find(chosen.begin(), chosen.end(), id);
-            if (removing) {
-                if (it != chosen.end()) {
-                    chosen.erase(it);
+        // The member set keeps a selection of every object of a large drawing linear.
+        if (removing) {
+            std::set<AcDbObjectId> gone;
+            for (const AcDbObjectId& id : a.ids)
+                if (members.erase(id))
+                    gone.insert(id);
+            changed = static_cast<int>(gone.size());
+            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                        [&](const AcDbObjectId& id) { return gone.count(id) != 0; }),
+                         chosen.end());
+        } else {
+            for (const AcDbObjectId& id : a.ids) {
+                if (members.insert(id).second) {
+                    chosen.push_back(id);
                     ++changed;
+                } else {
+                    ++duplicates;
                 }
-            } else if (it == chosen.end()) {
-                chosen.push_back(id);
-                ++changed;
-            } else {
-                ++duplicates;
             }
         }
         std::wstring report = std::to_wstring(a.ids.size()) + (removing ? L" found, " + std::to_wstring(changed) + L" removed" : L" found");

@@ -1,8 +1,7 @@
 #include "ge/gecurv2d.h"
 
-#include <cmath>
-
 #include "ge/gecurvenum.h"
+#include "ge/gecurveops.h"
 #include "ge/gecurvepair.h"
 
 void AcGeCurve2d::getInterval(AcGeInterval& range) const { range.set(m_lower, m_upper); }
@@ -16,11 +15,7 @@ void AcGeCurve2d::getInterval(AcGeInterval& range, AcGePoint2d& start, AcGePoint
 
 Adesk::Boolean AcGeCurve2d::setInterval(const AcGeInterval& range)
 {
-    if (!range.isBounded() || !(range.lowerBound() <= range.upperBound()))
-        return false;
-    m_lower = range.lowerBound();
-    m_upper = range.upperBound();
-    return true;
+    return AcGeCurveOps::takeInterval(range, m_lower, m_upper);
 }
 
 Adesk::Boolean AcGeCurve2d::hasStartPoint(AcGePoint2d& p) const
@@ -35,21 +30,11 @@ Adesk::Boolean AcGeCurve2d::hasEndPoint(AcGePoint2d& p) const
     return true;
 }
 
-AcGePoint2d AcGeCurve2d::evalPoint(double t) const
-{
-    AcGeVector2d p;
-    evalLocal(t, p, nullptr, nullptr);
-    return anchor() + p;
-}
+AcGePoint2d AcGeCurve2d::evalPoint(double t) const { return AcGeCurveOps::evalPoint(*this, t); }
 
 AcGePoint2d AcGeCurve2d::evalPoint(double t, int numDeriv, AcGeVector2dArray& derivs) const
 {
-    AcGeVector2d p, d1, d2;
-    evalLocal(t, p, &d1, &d2);
-    derivs.removeAll();
-    for (int i = 1; i <= numDeriv; ++i)
-        derivs.append(i == 1 ? d1 : (i == 2 ? d2 : AcGeVector2d()));
-    return anchor() + p;
+    return AcGeCurveOps::evalPoint(*this, t, numDeriv, derivs);
 }
 
 double AcGeCurve2d::length(double from, double to, double tol) const { return AcGeNum::arcLength(*this, from, to, tol); }
@@ -70,14 +55,7 @@ double AcGeCurve2d::paramOf(const AcGePoint2d& p, const AcGeTol&) const { return
 
 Adesk::Boolean AcGeCurve2d::isOn(const AcGePoint2d& p, double& param, const AcGeTol& tol) const
 {
-    AcGeVector2d q = p - anchor();
-    double t = closestParam(q);
-    AcGeVector2d c;
-    evalLocal(t, c, nullptr, nullptr);
-    if (!((c - q).length() <= tol.equalPoint()))
-        return false;
-    param = t;
-    return true;
+    return AcGeCurveOps::isOn(*this, p, tol.equalPoint(), param);
 }
 
 Adesk::Boolean AcGeCurve2d::isOn(const AcGePoint2d& p, const AcGeTol& tol) const
@@ -114,28 +92,10 @@ AcGeCurve2d* AcGeCurve2d::makePiece(double a, double b) const
 
 void AcGeCurve2d::getSplitCurves(double t, AcGeCurve2d*& piece1, AcGeCurve2d*& piece2) const
 {
-    piece1 = piece2 = nullptr;
-    if (!std::isfinite(t))
-        return;
-    double ptol = 1.0e-12 * std::fmax(1.0, std::fabs(m_upper - m_lower));
-    if (t < m_lower - ptol || t > m_upper + ptol)
-        return;
-    if (t <= m_lower + ptol) {
-        piece2 = copy();
-        return;
-    }
-    if (t >= m_upper - ptol) {
-        piece1 = copy();
-        return;
-    }
-    piece1 = makePiece(m_lower, t);
-    piece2 = makePiece(t, m_upper);
+    AcGeCurveOps::split(*this, t, [this](double a, double b) { return makePiece(a, b); }, piece1, piece2);
 }
 
 Adesk::Boolean AcGeCurve2d::isClosed(const AcGeTol& tol) const
 {
-    AcGeVector2d a, b;
-    evalLocal(m_lower, a, nullptr, nullptr);
-    evalLocal(m_upper, b, nullptr, nullptr);
-    return (a - b).length() <= tol.equalPoint();
+    return AcGeCurveOps::isClosed(*this, tol.equalPoint());
 }

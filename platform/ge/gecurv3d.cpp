@@ -5,31 +5,34 @@
 
 #include "ge/geangles.h"
 #include "ge/gecurvenum.h"
+#include "ge/gecurveops.h"
+
+namespace {
+
+// u cos t + v sin t and its derivatives: circles and ellipses about the origin.
+void evalEllipse(const AcGeVector3d& u, const AcGeVector3d& v, double t, AcGeVector3d& p, AcGeVector3d* d1,
+                 AcGeVector3d* d2)
+{
+    double c = std::cos(t), s = std::sin(t);
+    p = u * c + v * s;
+    if (d1)
+        *d1 = v * c - u * s;
+    if (d2)
+        *d2 = -p;
+}
+
+}  // namespace
 
 Adesk::Boolean AcGeCurve3d::setInterval(const AcGeInterval& range)
 {
-    if (!range.isBounded() || !(range.lowerBound() <= range.upperBound()))
-        return false;
-    m_lower = range.lowerBound();
-    m_upper = range.upperBound();
-    return true;
+    return AcGeCurveOps::takeInterval(range, m_lower, m_upper);
 }
 
-AcGePoint3d AcGeCurve3d::evalPoint(double t) const
-{
-    AcGeVector3d p;
-    evalLocal(t, p, nullptr, nullptr);
-    return anchor() + p;
-}
+AcGePoint3d AcGeCurve3d::evalPoint(double t) const { return AcGeCurveOps::evalPoint(*this, t); }
 
 AcGePoint3d AcGeCurve3d::evalPoint(double t, int numDeriv, AcGeVector3dArray& derivs) const
 {
-    AcGeVector3d p, d1, d2;
-    evalLocal(t, p, &d1, &d2);
-    derivs.removeAll();
-    for (int i = 1; i <= numDeriv; ++i)
-        derivs.append(i == 1 ? d1 : (i == 2 ? d2 : AcGeVector3d()));
-    return anchor() + p;
+    return AcGeCurveOps::evalPoint(*this, t, numDeriv, derivs);
 }
 
 double AcGeCurve3d::length(double from, double to, double tol) const { return AcGeNum::arcLength(*this, from, to, tol); }
@@ -50,9 +53,8 @@ double AcGeCurve3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const { return
 
 Adesk::Boolean AcGeCurve3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
 {
-    AcGeVector3d q = p - anchor(), c;
-    evalLocal(closestParam(q), c, nullptr, nullptr);
-    return (c - q).length() <= tol.equalPoint();
+    double t;
+    return AcGeCurveOps::isOn(*this, p, tol.equalPoint(), t);
 }
 
 AcGePoint3d AcGeCurve3d::closestPointTo(const AcGePoint3d& p, const AcGeTol&) const
@@ -70,30 +72,12 @@ AcGeCurve3d* AcGeCurve3d::makePiece(double a, double b) const
 
 void AcGeCurve3d::getSplitCurves(double t, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const
 {
-    piece1 = piece2 = nullptr;
-    if (!std::isfinite(t))
-        return;
-    double ptol = 1.0e-12 * std::fmax(1.0, std::fabs(m_upper - m_lower));
-    if (t < m_lower - ptol || t > m_upper + ptol)
-        return;
-    if (t <= m_lower + ptol) {
-        piece2 = copy();
-        return;
-    }
-    if (t >= m_upper - ptol) {
-        piece1 = copy();
-        return;
-    }
-    piece1 = makePiece(m_lower, t);
-    piece2 = makePiece(t, m_upper);
+    AcGeCurveOps::split(*this, t, [this](double a, double b) { return makePiece(a, b); }, piece1, piece2);
 }
 
 Adesk::Boolean AcGeCurve3d::isClosed(const AcGeTol& tol) const
 {
-    AcGeVector3d a, b;
-    evalLocal(m_lower, a, nullptr, nullptr);
-    evalLocal(m_upper, b, nullptr, nullptr);
-    return (a - b).length() <= tol.equalPoint();
+    return AcGeCurveOps::isClosed(*this, tol.equalPoint());
 }
 
 Adesk::Boolean AcGeLinearEnt3d::isValid() const
@@ -196,13 +180,7 @@ double AcGeCircArc3d::length(double from, double to, double) const { return std:
 
 void AcGeCircArc3d::evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const
 {
-    AcGeVector3d u = m_ref * m_radius, v = m_normal.crossProduct(m_ref) * m_radius;
-    double c = std::cos(t), s = std::sin(t);
-    p = u * c + v * s;
-    if (d1)
-        *d1 = v * c - u * s;
-    if (d2)
-        *d2 = -p;
+    evalEllipse(m_ref * m_radius, m_normal.crossProduct(m_ref) * m_radius, t, p, d1, d2);
 }
 
 void AcGeCircArc3d::getBreakParams(double from, double to, std::vector<double>& breaks) const
@@ -241,13 +219,7 @@ Adesk::Boolean AcGeEllipArc3d::isValid() const
 
 void AcGeEllipArc3d::evalLocal(double t, AcGeVector3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const
 {
-    AcGeVector3d u = m_major * m_a, v = m_minor * m_b;
-    double c = std::cos(t), s = std::sin(t);
-    p = u * c + v * s;
-    if (d1)
-        *d1 = v * c - u * s;
-    if (d2)
-        *d2 = -p;
+    evalEllipse(m_major * m_a, m_minor * m_b, t, p, d1, d2);
 }
 
 void AcGeEllipArc3d::getBreakParams(double from, double to, std::vector<double>& breaks) const

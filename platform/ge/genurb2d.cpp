@@ -1,6 +1,6 @@
 #include "ge/genurb2d.h"
 
-#include <cmath>
+#include "ge/genurbnet.h"
 
 AcGeNurbCurve2d::AcGeNurbCurve2d() : AcGeCurve2d(0.0, 0.0) {}
 
@@ -32,25 +32,7 @@ AcGeNurbCurve2d& AcGeNurbCurve2d::set(int degree, const AcGeKnotVector& knots, c
 void AcGeNurbCurve2d::rebuild(const AcGeKnotVector& knots, const AcGePoint2dArray& points,
                               const AcGeDoubleArray* weights)
 {
-    m_data.dim = 2;
-    m_knotTol = knots.tolerance() > 0.0 ? knots.tolerance() : AcGeKnotVector::globalKnotTolerance;
-    m_data.knots.assign(knots.getPtr(), knots.getPtr() + knots.length());
-    m_anchor = points.isEmpty() ? AcGePoint2d::kOrigin : points.first();
-    if (!std::isfinite(m_anchor.x) || !std::isfinite(m_anchor.y))
-        m_anchor = AcGePoint2d::kOrigin;
-    bool weightsFit = weights && weights->length() == points.length();
-    m_data.rational = weightsFit;
-    m_data.cw.clear();
-    for (int i = 0; i < points.length(); ++i) {
-        double w = weightsFit ? (*weights)[i] : 1.0;
-        AcGeVector2d v = points[i] - m_anchor;
-        m_data.cw.insert(m_data.cw.end(), {w * v.x, w * v.y, w});
-    }
-    m_data.valid = false;
-    if (weights && !weightsFit)
-        return resetInterval();  // weights that do not match the points
-    AcGeNurbs::unwrapPeriodic(m_data);
-    AcGeNurbs::validate(m_data);
+    AcGeNurbs::define(m_data, m_anchor, m_knotTol, knots, points, weights);
     resetInterval();
 }
 
@@ -60,119 +42,48 @@ void AcGeNurbCurve2d::resetInterval()
     m_upper = m_data.upper();
 }
 
-AcGePoint2d AcGeNurbCurve2d::controlPointAt(int i) const
-{
-    if (i < 0 || i >= numControlPoints())
-        return AcGePoint2d::kOrigin;
-    const double* c = &m_data.cw[static_cast<size_t>(i * 3)];
-    return m_anchor + AcGeVector2d(c[0] / c[2], c[1] / c[2]);
-}
+AcGePoint2d AcGeNurbCurve2d::controlPointAt(int i) const { return AcGeNurbs::controlPoint(m_data, m_anchor, i); }
 
 Adesk::Boolean AcGeNurbCurve2d::setControlPointAt(int i, const AcGePoint2d& p)
 {
-    if (i < 0 || i >= numControlPoints())
-        return false;
-    double* c = &m_data.cw[static_cast<size_t>(i * 3)];
-    AcGeVector2d v = p - m_anchor;
-    c[0] = v.x * c[2];
-    c[1] = v.y * c[2];
-    AcGeNurbs::validate(m_data);
-    return true;
+    return AcGeNurbs::setControlPoint(m_data, m_anchor, i, p);
 }
 
-double AcGeNurbCurve2d::weightAt(int i) const
-{
-    if (i < 0 || i >= numControlPoints())
-        return 1.0;
-    return m_data.cw[static_cast<size_t>(i * 3 + 2)];
-}
+double AcGeNurbCurve2d::weightAt(int i) const { return AcGeNurbs::weight(m_data, i); }
 
-Adesk::Boolean AcGeNurbCurve2d::setWeightAt(int i, double w)
-{
-    if (i < 0 || i >= numControlPoints())
-        return false;
-    AcGePoint2d p = controlPointAt(i);
-    m_data.cw[static_cast<size_t>(i * 3 + 2)] = w;
-    m_data.rational = true;
-    return setControlPointAt(i, p);
-}
+Adesk::Boolean AcGeNurbCurve2d::setWeightAt(int i, double w) { return AcGeNurbs::setWeight(m_data, m_anchor, i, w); }
 
-Adesk::Boolean AcGeNurbCurve2d::isPeriodic(double& period) const
-{
-    if (!m_data.periodic)
-        return false;
-    period = m_data.upper() - m_data.lower();
-    return true;
-}
+Adesk::Boolean AcGeNurbCurve2d::isPeriodic(double& period) const { return AcGeNurbs::period(m_data, period); }
 
-double AcGeNurbCurve2d::knotAt(int i) const
-{
-    return (i >= 0 && i < numKnots()) ? m_data.knots[static_cast<size_t>(i)] : 0.0;
-}
+double AcGeNurbCurve2d::knotAt(int i) const { return AcGeNurbs::knot(m_data, i); }
 
-AcGeKnotVector AcGeNurbCurve2d::knots() const
-{
-    return AcGeKnotVector(numKnots(), m_data.knots.data(), m_knotTol);
-}
+AcGeKnotVector AcGeNurbCurve2d::knots() const { return AcGeNurbs::knotVector(m_data, m_knotTol); }
 
 void AcGeNurbCurve2d::getControlPoints(AcGePoint2dArray& points) const
 {
-    points.removeAll();
-    for (int i = 0; i < numControlPoints(); ++i)
-        points.append(controlPointAt(i));
+    AcGeNurbs::getControlPoints(m_data, m_anchor, points);
 }
 
-void AcGeNurbCurve2d::getWeights(AcGeDoubleArray& weights) const
-{
-    weights.removeAll();
-    for (int i = 0; i < numWeights(); ++i)
-        weights.append(weightAt(i));
-}
+void AcGeNurbCurve2d::getWeights(AcGeDoubleArray& weights) const { AcGeNurbs::getWeights(m_data, weights); }
 
 void AcGeNurbCurve2d::getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic,
                                         AcGeKnotVector& knotVec, AcGePoint2dArray& points,
                                         AcGeDoubleArray& weights) const
 {
-    degree = m_data.degree;
-    rational = m_data.rational;
-    periodic = m_data.periodic;
-    knotVec = knots();
-    getControlPoints(points);
-    getWeights(weights);
+    AcGeNurbs::getDefinition(m_data, m_anchor, m_knotTol, degree, rational, periodic, knotVec, points, weights);
 }
 
-Adesk::Boolean AcGeNurbCurve2d::insertKnot(double t)
-{
-    if (!m_data.valid || !(t >= m_data.lower() && t <= m_data.upper()))
-        return false;
-    return AcGeNurbs::insertKnot(m_data, t, 1, m_knotTol);
-}
+Adesk::Boolean AcGeNurbCurve2d::insertKnot(double t) { return AcGeNurbs::insertKnotInDomain(m_data, t, m_knotTol); }
 
 AcGeNurbCurve2d& AcGeNurbCurve2d::makeClosed()
 {
-    if (!m_data.valid || m_data.periodic || isClosed() || !AcGeNurbs::isClamped(m_data))
-        return *this;
-    double lo = m_data.lower(), hi = m_data.upper();
-    double len = length(m_lower, m_upper);
-    double chord = controlPointAt(0).distanceTo(controlPointAt(numControlPoints() - 1));
-    double span = (hi - lo) * (len > 0.0 ? chord / len : 1.0);
-    if (!(span > 0.0) || !std::isfinite(span))
-        span = hi - lo;
-    AcGeNurbs::appendLineSpan(m_data, span);
-    if (m_upper == hi)
-        m_upper = hi + span;
+    AcGeNurbs::makeClosed(*this, m_data, m_upper);
     return *this;
 }
 
 void AcGeNurbCurve2d::evalLocal(double t, AcGeVector2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const
 {
-    double out[3][3];
-    AcGeNurbs::eval(m_data, t, d2 ? 2 : (d1 ? 1 : 0), out);
-    p.set(out[0][0], out[0][1]);
-    if (d1)
-        d1->set(out[1][0], out[1][1]);
-    if (d2)
-        d2->set(out[2][0], out[2][1]);
+    AcGeNurbs::evalLocal(m_data, t, p, d1, d2);
 }
 
 void AcGeNurbCurve2d::getBreakParams(double from, double to, std::vector<double>& breaks) const

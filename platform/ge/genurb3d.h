@@ -30,7 +30,7 @@ public:
     int numControlPoints() const { return m_data.numCtrl(); }
     AcGePoint3d controlPointAt(int i) const;
     Adesk::Boolean setControlPointAt(int i, const AcGePoint3d& p);
-    int numWeights() const { return m_data.rational ? m_data.numCtrl() : 0; }
+    int numWeights() const { return m_data.numWeights(); }
     double weightAt(int i) const;
     Adesk::Boolean setWeightAt(int i, double w);
     Adesk::Boolean isRational() const { return m_data.rational; }

@@ -21,6 +21,7 @@ struct Data {
 
     int stride() const { return dim + 1; }
     int numCtrl() const { return static_cast<int>(cw.size()) / stride(); }
+    int numWeights() const { return rational ? numCtrl() : 0; }
     double lower() const { return valid ? knots[static_cast<std::size_t>(degree)] : 0.0; }
     double upper() const { return valid ? knots[static_cast<std::size_t>(numCtrl())] : 0.0; }
 };

@@ -6,6 +6,12 @@ public:
     virtual Adesk::Boolean isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const = 0;
 };
 
+// A flat surface with a coordinate system of its own.
+class AcGePlanarEnt : public AcGeSurface {
+public:
+    virtual void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVector3d& axis2) const = 0;
+};
+
 // Unbounded plane through an origin with a unit normal. The plane's own
 // coordinate system follows the host's arbitrary-axis rule: the x axis is
 // Wy x N when N is within 1/64 of the world Z axis in x and y, else Wz x N,
@@ -13,7 +19,7 @@ public:
 //
 // Degenerate input (a zero normal, three collinear points) gives
 // isValid() == false with the normal kept as given.
-class AcGePlane : public AcGeSurface {
+class AcGePlane : public AcGePlanarEnt {
 public:
     AcGePlane();  // the XY plane
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
@@ -29,7 +35,7 @@ public:
 
     AcGeVector3d normal() const { return m_normal; }
     AcGePoint3d pointOnPlane() const { return m_origin; }
-    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVector3d& axis2) const;
+    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVector3d& axis2) const override;
 
     // |signed distance| <= tol.equalPoint().
     Adesk::Boolean isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const override;

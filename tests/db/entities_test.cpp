@@ -1,10 +1,14 @@
 // Curve kinds against the geometry library, explode, block transforms.
+#include "curvesamples.h"
 #include "dbfixture.h"
 
 #include "ge/acge.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -303,4 +307,185 @@ TEST_F(Entities, WipeoutAndHatchCalls)
     ASSERT_EQ(h.getLoopAt(0, type, v, b), Acad::eOk);
     EXPECT_TRUE(type & AcDbHatch::kExternal);
     EXPECT_EQ(b[1], 1.0);
+}
+
+TEST_F(Entities, HatchFollowsMapsThatKeepItsPlaneInShape)
+{
+    AcGePoint2dArray ring;
+    for (auto p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 3)})
+        ring.append(p);
+    AcGeDoubleArray bulges;
+    for (double b : {0.0, 0.5, 0.0})
+        bulges.append(b);
+    AcGeMatrix3d rotation = AcGeMatrix3d::rotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d(1, 1, 0));
+    auto scaling = [](double x, double y, double z) { return AcGeMatrix3d().setToScaling(AcGeScale3d(x, y, z)); };
+    struct Case {
+        const char* name;
+        AcGeMatrix3d map;
+        Acad::ErrorStatus status;
+    } cases[] = {
+        {"scaled in its plane only", scaling(1.5, 1.5, 1.0) * rotation, Acad::eOk},
+        {"moved up", AcGeMatrix3d::translation(AcGeVector3d(0, 0, 2)), Acad::eOk},
+        {"stretched in its plane", scaling(2.0, 1.0, 1.0), Acad::eCannotScaleNonUniformly},
+    };
+    for (const Case& c : cases) {
+        AcDbHatch h;
+        h.setPattern(AcDbHatch::kPreDefined, L"SOLID");
+        ASSERT_EQ(h.appendLoop(AcDbHatch::kExternal, ring, bulges), Acad::eOk);
+        ASSERT_EQ(h.transformBy(c.map), c.status) << c.name;
+        if (c.status != Acad::eOk)
+            continue;
+        Adesk::Int32 type = 0;
+        AcGePoint2dArray v;
+        AcGeDoubleArray b;
+        ASSERT_EQ(h.getLoopAt(0, type, v, b), Acad::eOk);
+        ASSERT_EQ(v.length(), 3) << c.name;
+        EXPECT_EQ(b[1], 0.5) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            AcGePoint3d expected = c.map.apply(AcGePoint3d(ring[i].x, ring[i].y, 0));
+            EXPECT_NEAR(v[i].x, expected.x, 1e-12) << c.name << " vertex " << i;
+            EXPECT_NEAR(v[i].y, expected.y, 1e-12) << c.name << " vertex " << i;
+            EXPECT_NEAR(h.elevation(), expected.z, 1e-12) << c.name;
+        }
+    }
+}
+
+namespace {
+
+// A line that reports its own deletion.
+class WatchedLine : public AcDbLine {
+public:
+    explicit WatchedLine(bool& gone) : AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), m_gone(gone) {}
+    ~WatchedLine() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+
+}  // namespace
+
+TEST_F(Entities, AddEntityDeletesWhatItCannotAppend)
+{
+    AcDbObjectId line = addLine(0, 0, 1, 1);
+    AcDbObjectId erasedBlock = cadhost::db::AddBlock(L"Gone", AcGePoint3d::kOrigin, {});
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> b(erasedBlock, AcDb::kForWrite);
+        ASSERT_EQ(b->erase(true), Acad::eOk);
+    }
+    struct Case {
+        const char* name;
+        AcDbObjectId block;
+    } cases[] = {{"not a block", line}, {"an erased block", erasedBlock}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool gone = false;
+        EXPECT_TRUE(cadhost::db::AddEntity(new WatchedLine(gone), c.block).isNull());
+        EXPECT_TRUE(gone);
+    }
+    bool kept = false;
+    AcDbObjectId id = cadhost::db::AddEntity(new WatchedLine(kept));
+    EXPECT_FALSE(id.isNull());
+    EXPECT_FALSE(kept);
+    {
+        // A resident entity is not the caller's to give: left alone.
+        AcDbObjectPointer<AcDbLine> resident(id, AcDb::kForRead);
+        EXPECT_TRUE(cadhost::db::AddEntity(resident.object()).isNull());
+    }
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(cadhost::db::AddEntity(nullptr).isNull());
+
+    // A block that cannot be made takes nothing, and model space gets none of it.
+    bool dropped = false;
+    {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        EXPECT_TRUE(cadhost::db::AddBlock(L"Busy", AcGePoint3d::kOrigin, {new WatchedLine(dropped)}).isNull());
+        table->close();
+    }
+    EXPECT_TRUE(dropped);
+    AcDbObjectPointer<AcDbBlockTableRecord> ms(db->currentSpaceId(), AcDb::kForRead);
+    EXPECT_EQ(ms->entityIds().size(), 2u);
+}
+
+TEST_F(Entities, CurvesProjectOntoPlanesPointByPoint)
+{
+    // Every curve lies in one plane tilted about the X axis by 0.6.
+    const AcGeMatrix3d tilt =
+        AcGeMatrix3d::translation(AcGeVector3d(0, 0, 7)) * AcGeMatrix3d::rotation(0.6, AcGeVector3d::kXAxis);
+    auto tilted = [&](AcDbCurve* c) {
+        c->transformBy(tilt);
+        return std::shared_ptr<AcDbCurve>(c);
+    };
+    const AcGeVector3d own = tilt.apply(AcGeVector3d::kZAxis);
+    const AcGePlane xy(AcGePoint3d(0, 0, -2), AcGeVector3d::kZAxis);
+    const AcGePlane parallel(tilt.apply(AcGePoint3d(0, 0, 3)), -own);
+    const AcGePlane across(AcGePoint3d(1, 1, 1), tilt.apply(AcGeVector3d::kYAxis));
+    struct Case {
+        const char* name;
+        std::shared_ptr<AcDbCurve> curve;
+        const AcGePlane* plane;
+        const char* kind;  // null: the projection collapses
+    } cases[] = {
+        {"line onto XY", tilted(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0))), &xy, "AcDbLine"},
+        {"line onto its parallel", tilted(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0))), &parallel, "AcDbLine"},
+        {"line along the normal", std::make_shared<AcDbLine>(AcGePoint3d(1, 1, 1), AcGePoint3d(1, 1, 5)), &xy, nullptr},
+        {"circle onto XY", tilted(new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 2.0)), &xy, "AcDbEllipse"},
+        {"circle onto its parallel", tilted(new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 2.0)), &parallel,
+         "AcDbCircle"},
+        {"circle across", tilted(new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 2.0)), &across, nullptr},
+        {"arc onto XY", tilted(new AcDbArc(AcGePoint3d(1, 2, 0), 2.0, 5.5, 1.0)), &xy, "AcDbEllipse"},
+        {"arc onto its parallel", tilted(new AcDbArc(AcGePoint3d(1, 2, 0), 2.0, 5.5, 1.0)), &parallel, "AcDbArc"},
+        {"arc across", tilted(new AcDbArc(AcGePoint3d(1, 2, 0), 2.0, 5.5, 1.0)), &across, nullptr},
+        {"ellipse onto XY",
+         tilted(new AcDbEllipse(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 1, 0), 0.5, 1.0, 4.0)), &xy,
+         "AcDbEllipse"},
+        {"ellipse onto its parallel",
+         tilted(new AcDbEllipse(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 1, 0), 0.5, 1.0, 4.0)),
+         &parallel, "AcDbEllipse"},
+        {"ellipse across",
+         tilted(new AcDbEllipse(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 1, 0), 0.5)), &across,
+         nullptr},
+    };
+    const AcGeTol tight(1e-9, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbCurve* raw = nullptr;
+        const Acad::ErrorStatus es = c.curve->getOrthoProjectedCurve(*c.plane, raw);
+        std::unique_ptr<AcDbCurve> projected(raw);
+        if (!c.kind) {
+            EXPECT_EQ(es, Acad::eNotApplicable);
+            EXPECT_EQ(raw, nullptr);
+            continue;
+        }
+        ASSERT_EQ(es, Acad::eOk);
+        ASSERT_NE(projected, nullptr);
+        const std::wstring kind(c.kind, c.kind + strlen(c.kind));
+        EXPECT_EQ(std::wstring(projected->isA()->name()), kind);
+        for (const AcGePoint3d& p : CurveSamples(*c.curve)) {
+            AcGePoint3d q;
+            projected->getClosestPointTo(c.plane->closestPointTo(p), q);
+            EXPECT_TRUE(q.isEqualTo(c.plane->closestPointTo(p), tight));
+        }
+        for (const AcGePoint3d& q : CurveSamples(*projected))
+            EXPECT_TRUE(c.plane->isOn(q, tight));
+        if (!c.curve->isClosed()) {
+            AcGePoint3d s0, e0, s1, e1;
+            c.curve->getStartPoint(s0);
+            c.curve->getEndPoint(e0);
+            projected->getStartPoint(s1);
+            projected->getEndPoint(e1);
+            EXPECT_TRUE(s1.isEqualTo(c.plane->closestPointTo(s0), tight));
+            EXPECT_TRUE(e1.isEqualTo(c.plane->closestPointTo(e0), tight));
+        }
+        if (auto* circle = AcDbCircle::cast(projected.get())) {
+            EXPECT_DOUBLE_EQ(circle->radius(), 2.0);
+        }
+        if (std::string(c.name) == "circle onto XY") {
+            auto* e = AcDbEllipse::cast(projected.get());
+            EXPECT_NEAR(e->majorAxis().length(), 2.0, 1e-12);
+            EXPECT_NEAR(e->radiusRatio(), std::cos(0.6), 1e-12);
+            EXPECT_TRUE(e->center().isEqualTo(AcGePoint3d(tilt.apply(AcGePoint3d(1, 2, 0)).x,
+                                                          tilt.apply(AcGePoint3d(1, 2, 0)).y, -2)));
+        }
+    }
 }

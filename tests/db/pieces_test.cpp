@@ -11,22 +11,39 @@
 
 namespace {
 
+// A new entity of the kind holding the pieces (a table is a block reference,
+// the others share the stored-pieces base).
+using Maker = std::function<AcDbEntity*(const std::vector<AcDbEntity*>&)>;
+
+template <class T>
+AcDbEntity* Holding(T* entity, const std::vector<AcDbEntity*>& pieces)
+{
+    EXPECT_EQ(entity->setPieces(pieces), Acad::eOk);
+    return entity;
+}
+
 struct Kind {
     const wchar_t* className;
-    std::function<cadhost::db::StoredPiecesEntity*()> make;
+    Maker make;
 };
 
 std::vector<Kind> Kinds()
 {
     cadhost::db::RegisterEntityClass(L"AcDbZombieEntity");
     cadhost::db::RegisterEntityClass(L"AeccDbAlignment");
-    auto named = [](const wchar_t* name) { return [name] { return cadhost::db::NewRegisteredEntity(name); }; };
+    auto named = [](const wchar_t* name) -> Maker {
+        return [name](const std::vector<AcDbEntity*>& p) -> AcDbEntity* {
+            cadhost::db::StoredPiecesEntity* e = cadhost::db::NewRegisteredEntity(name);
+            return e ? Holding(e, p) : nullptr;
+        };
+    };
+    auto plain = [](auto make) -> Maker { return [make](const std::vector<AcDbEntity*>& p) { return Holding(make(), p); }; };
     return {
-        {L"AcDbRegion", [] { return new AcDbRegion; }},
-        {L"AcDbMline", [] { return new AcDbMline; }},
-        {L"AcDbTable", [] { return new AcDbTable; }},
-        {L"AcDbMPolygon", [] { return new AcDbMPolygon; }},
-        {L"AcDbProxyEntity", [] { return new AcDbProxyEntity; }},
+        {L"AcDbRegion", plain([] { return new AcDbRegion; })},
+        {L"AcDbMline", plain([] { return new AcDbMline; })},
+        {L"AcDbTable", plain([] { return new AcDbTable; })},
+        {L"AcDbMPolygon", plain([] { return new AcDbMPolygon; })},
+        {L"AcDbProxyEntity", plain([] { return new AcDbProxyEntity; })},
         {L"AcDbZombieEntity", named(L"AcDbZombieEntity")},
         {L"AeccDbAlignment", named(L"AeccDbAlignment")},
     };
@@ -40,14 +57,13 @@ TEST_F(Pieces, EveryKindExplodesIntoCopiesOfItsPieces)
 {
     for (const Kind& k : Kinds()) {
         SCOPED_TRACE(std::string(k.className, k.className + wcslen(k.className)));
-        cadhost::db::StoredPiecesEntity* raw = k.make();
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        auto* circle = new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0);
+        AcDbEntity* raw = k.make({line, circle});
         ASSERT_NE(raw, nullptr);
         EXPECT_EQ(std::wstring(raw->isA()->name()), k.className);
         EXPECT_EQ(acrxFindClass(k.className), raw->isA());
         EXPECT_TRUE(raw->isKindOf(AcDbEntity::desc()));
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        auto* circle = new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0);
-        ASSERT_EQ(raw->setPieces({line, circle}), Acad::eOk);
         AcDbObjectId id = cadhost::db::AddEntity(raw);
 
         AcDbObjectPointer<AcDbEntity> e(id, AcDb::kForRead);
@@ -143,4 +159,97 @@ TEST_F(Pieces, BadCallsAnswerErrors)
     AcDbObjectId id = cadhost::db::AddEntity(cadhost::db::NewRegisteredEntity(L"AcmPartRef"));
     AcDbLine* wrong = nullptr;
     EXPECT_EQ(acdbOpenObject(wrong, id, AcDb::kForRead), Acad::eNotThatKindOfClass);
+}
+
+TEST_F(Pieces, ATableIsABlockReferenceThatExplodesIntoItsPieces)
+{
+    auto* table = new AcDbTable;
+    ASSERT_EQ(table->setPieces({new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0))}), Acad::eOk);
+    table->setPosition(AcGePoint3d(1, 1, 0));
+    EXPECT_TRUE(table->isKindOf(AcDbBlockReference::desc()));
+    EXPECT_NE(table->isA(), AcDbBlockReference::desc());  // the job tells them apart by exact class
+    EXPECT_FALSE(table->isKindOf(cadhost::db::StoredPiecesEntity::desc()));
+    ASSERT_EQ(table->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 5, 0))), Acad::eOk);
+    EXPECT_TRUE(table->position().isEqualTo(AcGePoint3d(1, 6, 0)));
+    AcGeMatrix3d stretch;
+    stretch.entry[0][0] = 2.0;
+    ASSERT_EQ(table->transformBy(stretch), Acad::eOk);  // unturned: the reference takes it too
+    AcDbObjectId id = cadhost::db::AddEntity(table);
+
+    AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
+    ASSERT_EQ(ref.openStatus(), Acad::eOk);
+    AcDbVoidPtrArray out;
+    ASSERT_EQ(ref->explode(out), Acad::eOk);
+    ASSERT_EQ(out.length(), 1);
+    std::unique_ptr<AcDbLine> line(static_cast<AcDbLine*>(out[0]));
+    EXPECT_TRUE(line->endPoint().isEqualTo(AcGePoint3d(4, 5, 0)));
+    ASSERT_EQ(ref->explodeToOwnerSpace(), Acad::eOk);
+    ref.close();
+    AcDbObjectPointer<AcDbBlockTableRecord> ms(db->currentSpaceId(), AcDb::kForRead);
+    ASSERT_EQ(ms->entityIds().size(), 2u);
+    AcDbObjectPointer<AcDbLine> appended(ms->entityIds()[1], AcDb::kForRead);
+    ASSERT_EQ(appended.openStatus(), Acad::eOk);
+    EXPECT_TRUE(appended->endPoint().isEqualTo(AcGePoint3d(4, 5, 0)));
+}
+
+TEST_F(Pieces, AProxyKnowsItsOriginalClass)
+{
+    AcDbProxyEntity proxy;
+    EXPECT_EQ(std::wstring(proxy.originalClassName()), L"");
+    ASSERT_EQ(proxy.setOriginalClassName(L"AcDbSurveyPoint"), Acad::eOk);
+    std::unique_ptr<AcDbProxyEntity> copy(AcDbProxyEntity::cast(proxy.clone()));
+    EXPECT_EQ(std::wstring(copy->originalClassName()), L"AcDbSurveyPoint");
+    EXPECT_EQ(copy->isA(), AcDbProxyEntity::desc());
+    ASSERT_EQ(proxy.setOriginalClassName(nullptr), Acad::eOk);
+    EXPECT_EQ(std::wstring(proxy.originalClassName()), L"");
+}
+
+TEST_F(Pieces, ARegionMeasuresItsBoundaryLoop)
+{
+    auto square = [](bool reverseFirst) {
+        std::vector<AcDbEntity*> p;
+        auto* first = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+        if (reverseFirst)
+            first->reverseCurve();
+        p.push_back(first);
+        p.push_back(new AcDbLine(AcGePoint3d(4, 0, 0), AcGePoint3d(4, 4, 0)));
+        // A half circle bulging out over the top, running against the loop.
+        p.push_back(new AcDbArc(AcGePoint3d(2, 4, 0), 2.0, 0.0, 3.141592653589793));
+        p.push_back(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0)));
+        return p;
+    };
+    const double withCap = 16.0 + 0.5 * 3.141592653589793 * 4.0;
+    const AcGeMatrix3d tilt = AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 0).normal(), AcGePoint3d(5, 0, 0));
+    struct Case {
+        const char* name;
+        std::vector<AcDbEntity*> pieces;
+        const AcGeMatrix3d* move;
+        Acad::ErrorStatus status;
+        double area;
+    } cases[] = {
+        {"square with a round cap", square(false), nullptr, Acad::eOk, withCap},
+        {"first piece running backwards", square(true), nullptr, Acad::eOk, withCap},
+        {"in a tilted plane", square(false), &tilt, Acad::eOk, withCap},
+        {"one circle", {new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 3.0)}, nullptr, Acad::eOk,
+         9.0 * 3.141592653589793},
+        {"open chain",
+         {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), new AcDbLine(AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0))},
+         nullptr, Acad::eNotApplicable, 0.0},
+        {"two loops",
+         {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 3.0),
+          new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0)},
+         nullptr, Acad::eNotApplicable, 0.0},
+        {"nothing stored", {}, nullptr, Acad::eNotApplicable, 0.0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbRegion region;
+        ASSERT_EQ(region.setPieces(c.pieces), Acad::eOk);
+        if (c.move) {
+            ASSERT_EQ(region.transformBy(*c.move), Acad::eOk);
+        }
+        double area = -1.0;
+        EXPECT_EQ(region.getArea(area), c.status);
+        EXPECT_NEAR(area, c.area, 1e-9);
+    }
 }

@@ -1,4 +1,5 @@
 // Splines against the geometry library's NURBS curve of the same data.
+#include "dbarrays.h"
 #include "dbfixture.h"
 
 #include "ge/acge.h"
@@ -9,22 +10,6 @@
 namespace {
 
 const double kPi = 3.141592653589793;
-
-AcGePoint3dArray Points(std::initializer_list<AcGePoint3d> pts)
-{
-    AcGePoint3dArray out;
-    for (const AcGePoint3d& p : pts)
-        out.append(p);
-    return out;
-}
-
-AcGeDoubleArray Doubles(std::initializer_list<double> values)
-{
-    AcGeDoubleArray out;
-    for (double v : values)
-        out.append(v);
-    return out;
-}
 
 struct SplineCase {
     const char* name;

@@ -3,6 +3,7 @@
 
 #include "db/doclock.h"
 
+#include <algorithm>
 #include <thread>
 
 using Tables = DbTest;
@@ -126,6 +127,116 @@ TEST_F(Tables, IteratorsSkipErasedEntitiesAndSurviveErasureAndAppends)
         ++all;
     delete it;
     EXPECT_EQ(all, 5);
+}
+
+// Symbol table and block record iterators share one way of walking: both
+// directions, with and without erased entries, then seek and the ends.
+TEST_F(Tables, TableAndRecordIteratorsWalkBothWaysSeekAndStopAtTheEnds)
+{
+    AcDbObjectId kept = cadhost::db::AddLayer(L"Kept"), gone = cadhost::db::AddLayer(L"Gone");
+    AcDbObjectId line = addLine(0, 0, 1, 0), erasedLine = addLine(0, 0, 2, 0), lastLine = addLine(0, 0, 3, 0);
+    {
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(gone, AcDb::kForWrite);
+        ASSERT_EQ(layer->erase(), Acad::eOk);
+        AcDbObjectPointer<AcDbLine> entity(erasedLine, AcDb::kForWrite);
+        ASSERT_EQ(entity->erase(), Acad::eOk);
+    }
+    auto without = [](std::vector<AcDbObjectId> ids, AcDbObjectId erased, bool forward, bool skip) {
+        if (skip)
+            ids.erase(std::find(ids.begin(), ids.end(), erased));
+        if (!forward)
+            std::reverse(ids.begin(), ids.end());
+        return ids;
+    };
+    AcDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db->getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+    AcDbObjectPointer<AcDbBlockTableRecord> space(db->currentSpaceId(), AcDb::kForRead);
+    for (bool forward : {true, false}) {
+        for (bool skip : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "forward " << forward << " skip " << skip);
+            AcDbLayerTableIterator* layers = nullptr;
+            ASSERT_EQ(lt->newIterator(layers, forward, skip), Acad::eOk);
+            std::vector<AcDbObjectId> seen;
+            for (; !layers->done(); layers->step(forward, skip)) {
+                AcDbLayerTableRecord* rec = nullptr;
+                ASSERT_EQ(layers->getRecord(rec, AcDb::kForRead, true), Acad::eOk);
+                seen.push_back(rec->objectId());
+                rec->close();
+            }
+            EXPECT_EQ(seen, without(lt->recordIds(), gone, forward, skip));
+            AcDbObjectId id;
+            AcDbLayerTableRecord* none = nullptr;
+            EXPECT_EQ(layers->getRecordId(id), Acad::eInvalidIndex);
+            EXPECT_EQ(layers->getRecord(none), Acad::eInvalidIndex);
+            EXPECT_EQ(none, nullptr);
+            delete layers;
+
+            AcDbBlockTableRecordIterator* entities = nullptr;
+            ASSERT_EQ(space->newIterator(entities, forward, skip), Acad::eOk);
+            seen.clear();
+            for (; !entities->done(); entities->step(forward, skip)) {
+                ASSERT_EQ(entities->getEntityId(id), Acad::eOk);
+                seen.push_back(id);
+            }
+            EXPECT_EQ(seen, without(space->entityIds(), erasedLine, forward, skip));
+            AcDbEntity* noEntity = nullptr;
+            EXPECT_EQ(entities->getEntity(noEntity), Acad::eInvalidIndex);
+            EXPECT_EQ(noEntity, nullptr);
+            delete entities;
+        }
+    }
+
+    AcDbLayerTableIterator* layers = nullptr;
+    ASSERT_EQ(lt->newIterator(layers), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(layers->seek(kept), Acad::eOk);
+    EXPECT_EQ(layers->seek(line), Acad::eKeyNotFound);
+    EXPECT_EQ(layers->getRecordId(id), Acad::eOk);
+    EXPECT_EQ(id, kept);  // a failed seek keeps the place
+    AcDbSymbolTableRecord* base = nullptr;
+    ASSERT_EQ(layers->getRecord(base), Acad::eOk);
+    EXPECT_STREQ(base->name(), L"Kept");
+    base->close();
+    layers->step();  // over the erased last layer
+    EXPECT_TRUE(layers->done());
+    EXPECT_EQ(layers->seek(gone), Acad::eOk);  // seeking does not skip
+    EXPECT_FALSE(layers->done());
+    AcDbLayerTableRecord* rec = nullptr;
+    EXPECT_EQ(layers->getRecord(rec), Acad::eWasErased);
+    delete layers;
+    EXPECT_EQ(lt->getAt(L"gone", rec, AcDb::kForRead), Acad::eKeyNotFound);
+    EXPECT_EQ(rec, nullptr);
+    ASSERT_EQ(lt->getAt(L"gone", rec, AcDb::kForRead, true), Acad::eOk);
+    EXPECT_EQ(rec->objectId(), gone);
+    rec->close();
+    lt->close();
+
+    AcDbBlockTableRecordIterator* entities = nullptr;
+    ASSERT_EQ(space->newIterator(entities), Acad::eOk);
+    EXPECT_EQ(entities->seek(lastLine), Acad::eOk);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(entities->getEntity(entity), Acad::eOk);
+    EXPECT_EQ(entity->objectId(), lastLine);
+    entity->close();
+    EXPECT_EQ(entities->seek(kept), Acad::eKeyNotFound);
+    EXPECT_EQ(entities->blockTableRecord(), space.object());
+    delete entities;
+
+    AcDbBlockTable* bt = nullptr;
+    ASSERT_EQ(db->getBlockTable(bt, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableIterator* blocks = nullptr;
+    ASSERT_EQ(bt->newIterator(blocks, false), Acad::eOk);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(blocks->getRecord(block), Acad::eOk);
+    EXPECT_EQ(block->objectId(), bt->recordIds().back());
+    block->close();
+    delete blocks;
+    ASSERT_EQ(bt->getAt(ACDB_MODEL_SPACE, block, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(block->objectId(), db->currentSpaceId());
+    block->close();
+    EXPECT_EQ(bt->getAt(L"NoSuchBlock", block, AcDb::kForRead), Acad::eKeyNotFound);
+    EXPECT_EQ(block, nullptr);
+    bt->close();
 }
 
 TEST_F(Tables, AppendingNeedsAWritableRecordAndANewEntity)

@@ -71,6 +71,72 @@ INSTANTIATE_TEST_SUITE_P(
                                "is not a group code"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Damaged splines and polylines: the file is refused with one line, or the
+// damaged entity is left out and counted, and what follows it is read.
+struct DamagedCurve {
+    const char* name;
+    std::string entities;  // records of the ENTITIES section, then one LINE
+    const char* refusal;   // part of the error line, or null when the file is read
+};
+
+class DamagedCurves : public ::testing::TestWithParam<DamagedCurve> {};
+
+std::string Entities(const std::string& records)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + records + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+}
+
+std::string Spline(int knots, int points, const std::string& extra = "", int degree = 3)
+{
+    std::string s = "0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n8\n71\n" + std::to_string(degree) + "\n72\n" + std::to_string(knots) + "\n73\n" +
+                    std::to_string(points) + "\n74\n0\n" + extra;
+    for (int k : {0, 0, 0, 0, 1, 1, 1, 1})
+        s += "40\n" + std::to_string(k) + "\n";
+    for (int i = 0; i < 4; ++i)
+        s += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n30\n0\n";
+    return s;
+}
+
+const char* kVertex = "0\nVERTEX\n8\n0\n10\n1\n20\n2\n";
+
+TEST_P(DamagedCurves, GiveOneLineOrAreCounted)
+{
+    auto dir = ScratchDir(std::string("damaged_") + GetParam().name);
+    auto path = (dir / "in.dxf").string();
+    WriteAll(path, Entities(GetParam().entities));
+    AcDbDatabase db(true, true);
+    std::wstring error;
+    cadhost::ReadReport report;
+    const bool read = cadhost::ReadDxf(path, &db, error, report);
+    if (GetParam().refusal) {
+        EXPECT_FALSE(read);
+        EXPECT_NE(cadhost::ToUtf8(error).find(GetParam().refusal), std::string::npos) << cadhost::ToUtf8(error);
+        return;
+    }
+    ASSERT_TRUE(read) << cadhost::ToUtf8(error);
+    EXPECT_EQ(report.notReadTotal(), 1) << cadhost::ToUtf8(report.summary());
+    EXPECT_EQ(report.entitiesRead, 1) << cadhost::ToUtf8(report.summary());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dxf, DamagedCurves,
+    ::testing::Values(
+        DamagedCurve{"knots_not_matching_their_count", Spline(9, 4), nullptr},
+        DamagedCurve{"knots_not_fitting_the_degree", Spline(9, 4, "40\n2\n"), nullptr},
+        DamagedCurve{"weights_not_matching", Spline(8, 4, "41\n1\n41\n2\n"), nullptr},
+        DamagedCurve{"degree_zero", Spline(8, 4, "", 0), nullptr},
+        DamagedCurve{"huge_knot_count", Spline(2000000000, 4), "declares 2000000000"},
+        DamagedCurve{"huge_vertex_count", "0\nLWPOLYLINE\n8\n0\n90\n1500000000\n10\n0\n20\n0\n", "declares"},
+        DamagedCurve{"nan_control_point", Spline(8, 4, "10\nnan\n20\n0\n30\n0\n"), "not a finite number"},
+        DamagedCurve{"vertex_without_seqend",
+                     std::string("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n") + kVertex + kVertex, nullptr},
+        DamagedCurve{"nan_vertex", std::string("0\nPOLYLINE\n8\n0\n70\n0\n") + kVertex +
+                                       "0\nVERTEX\n8\n0\n10\nnan\n20\n2\n0\nSEQEND\n",
+                     "not a finite number"},
+        DamagedCurve{"polyface_mesh", std::string("0\nPOLYLINE\n8\n0\n70\n64\n") + kVertex + "0\nSEQEND\n",
+                     nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DxfInput, MissingFileIsAnError)
 {
     AcDbDatabase db(true, true);
@@ -117,12 +183,12 @@ doc.saveas(sys.argv[1])
     cadhost::ReadReport report;
     cadhost::ClearTranscript();
     ASSERT_TRUE(cadhost::ReadDxf(path, db, error, report)) << cadhost::ToUtf8(error);
-    // Splines have no database kind yet: counted, reported once.
-    EXPECT_EQ(cadhost::ToUtf8(report.summary()), "1 entity not read: SPLINE 1");
-    EXPECT_NE(cadhost::ToUtf8(cadhost::TranscriptText()).find("1 entity not read: SPLINE 1"), std::string::npos);
+    EXPECT_EQ(report.notReadTotal(), 0) << cadhost::ToUtf8(report.summary());
+    EXPECT_EQ(cadhost::ToUtf8(cadhost::TranscriptText()).find("not read"), std::string::npos);
 
     std::map<std::string, int> kinds;
     AcDbCircle* upside = nullptr;
+    double textHeight = 0.0;
     AcDbObjectPointer<AcDbBlockTableRecord> model(cadhost::db::ModelSpaceId(db));
     for (AcDbObjectId id : model->entityIds()) {
         AcDbObjectPointer<AcDbEntity> e(id);
@@ -151,6 +217,8 @@ doc.saveas(sys.argv[1])
             ASSERT_EQ(pts.length(), 3);
             EXPECT_NEAR(bulges[1], std::tan(3.14159265358979 / 8), 1e-12);
         }
+        if (e->isA() == AcDbText::desc())
+            textHeight = AcDbText::cast(e.object())->height();
         if (AcDbBlockReference* r = AcDbBlockReference::cast(e.object())) {
             AcDbObjectPointer<AcDbBlockTableRecord> block(r->blockTableRecord());
             EXPECT_EQ(block->origin(), AcGePoint3d(1, 0, 0));
@@ -163,6 +231,8 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(kinds["AcDbPolyline"], 1);
     EXPECT_EQ(kinds["AcDbHatch"], 1);
     EXPECT_EQ(kinds["AcDbText"], 1);
+    EXPECT_EQ(textHeight, 2.5);  // ezdxf's default height
+    EXPECT_EQ(kinds["AcDbSpline"], 1);
     AcDbBlockTable* table = nullptr;
     db->getBlockTable(table, AcDb::kForRead);
     AcDbObjectId paper;

@@ -147,6 +147,11 @@ protected:
         group->close();
         groups->close();
 
+        AcGePoint3dArray fit;
+        for (auto [x, y] : {std::pair{30.0, 0.0}, {31.0, 1.0}, {33.0, 0.0}})
+            fit.append(AcGePoint3d(x, y, 0));
+        cadhost::db::AddEntity(new AcDbSpline(fit, AcGeVector3d(0, 1, 0), AcGeVector3d(1, -1, 0)));
+
         auto* paper = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
         AcDbBlockTable* table = nullptr;
         db->getBlockTable(table, AcDb::kForRead);
@@ -249,6 +254,21 @@ TEST_F(RoundTrip, GeometrySurvivesBitForBit)
     ASSERT_EQ(pts.length(), 4);
     EXPECT_EQ(bulges[1], 0.5);
 
+    // A spline through fit points keeps them and its end tangents.
+    auto splines = IdsOf<AcDbSpline>(back);
+    ASSERT_EQ(splines.size(), 1u);
+    AcDbObjectPointer<AcDbSpline> spline(splines[0]);
+    AcGePoint3dArray fit;
+    int degree = 0;
+    double tolerance = 0;
+    Adesk::Boolean tangents = false;
+    AcGeVector3d start, end;
+    ASSERT_EQ(spline->getFitData(fit, degree, tolerance, tangents, start, end), Acad::eOk);
+    EXPECT_EQ(fit.length(), 3);
+    EXPECT_TRUE(tangents);
+    EXPECT_EQ(start, AcGeVector3d(0, 1, 0));
+    EXPECT_EQ(end, AcGeVector3d(1, -1, 0));
+
     auto wipeouts = IdsOf<AcDbWipeout>(back);
     ASSERT_EQ(wipeouts.size(), 1u);
     AcDbObjectPointer<AcDbWipeout> wipeout(wipeouts[0]);
@@ -284,8 +304,19 @@ TEST_F(RoundTrip, PropertiesLayersAndGroupsSurvive)
     EXPECT_FALSE(hidden->isFrozen());
     EXPECT_EQ(hidden->color().colorIndex(), 5);
 
-    // Groups are written for other readers; the reader keeps the drawing's
-    // geometry only, so the group is checked in the file.
+    // The anonymous group comes back with both of its entities.
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(back->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(groups->numEntries(), 1u);
+    AcDbObjectPointer<AcDbGroup> group(groups->entries().front().second);
+    groups->close();
+    EXPECT_TRUE(group->isAnonymous());
+    EXPECT_STREQ(group->description(), L"loop");
+    AcDbObjectIdArray members;
+    group->allEntityIds(members);
+    ASSERT_EQ(members.length(), 2);
+    EXPECT_EQ(members[0], IdsOf<AcDbWipeout>(back)[0]);
+
     std::string text = ReadAll(path);
     EXPECT_NE(text.find("\nGROUP\n"), std::string::npos);
     EXPECT_NE(text.find("\nIMAGEDEF\n"), std::string::npos);

@@ -93,8 +93,9 @@ TEST_P(BoundaryRoadTest, RunsItsStepsInOrder)
     const size_t banner = transcript.find(kBanner), prompt = transcript.find(kPrompt);
     EXPECT_EQ(banner != std::wstring::npos, c.cmdecho) << transcript;
     EXPECT_EQ(prompt != std::wstring::npos, c.prompted) << transcript;
-    if (c.cmdecho && c.prompted)
+    if (c.cmdecho && c.prompted) {
         EXPECT_LT(banner, prompt);
+    }
     EXPECT_EQ(Kinds(), c.boxes);
     EXPECT_EQ(!cadhost::Pickfirst().empty(), c.pickfirstAfter);
     EXPECT_TRUE(SettingsSaved()) << "the settings are saved at the end of every run";

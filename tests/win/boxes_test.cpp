@@ -144,7 +144,8 @@ TEST_F(TaskDialogTest, LinkLinesClickTheNthLink)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, L"TaskDialog");
     EXPECT_EQ(boxes[0].title, L"About");
-    EXPECT_EQ(boxes[0].owner, config.hwndParent);
+    const HWND owner = config.hwndParent;  // a packed member: no reference to it
+    EXPECT_EQ(boxes[0].owner, owner);
     EXPECT_EQ(boxes[0].text.substr(0, 16), L"Velmora 1.0.0 | ");
 }
 

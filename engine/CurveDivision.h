@@ -1,0 +1,38 @@
+// Dividing curves and elements into parameter samples and thinning them.
+#pragma once
+#include <deque>
+#include <list>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "ge/gepnt2d.h"
+
+class AcDbCurve;
+class AcRxObject;
+class CKlvElement;
+
+// Curve parameter -> the element's point there.
+typedef std::map<double, AcGePoint2d> ParamPointMap;
+// A point with an object it owns: thinning deletes the object of an entry it removes.
+typedef std::pair<AcGePoint2d, AcRxObject*> PointEntry;
+typedef std::list<PointEntry> PointEntryList;
+
+// The start parameter, the parameters every m_DivCurveLength of length while
+// below the curve's length, and the end parameter unless the curve is closed.
+// Null leaves the parameters as they are. RESULT_OK.
+int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params);
+
+// The bounds of the element's 2D curve (the upper one only when the element
+// is open) and samples equally spaced in parameter about `step` of length
+// apart; the last one at least 0.9 of a spacing before the upper bound.
+void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params);
+// The element's points at the parameters of DivideElementByLength. RESULT_OK.
+int DivideElementToPointMap(const CKlvElement& element, const double& step, ParamPointMap& points);
+
+// Drops parameters whose curve point lies within m_MainFuzz of the chord of
+// its neighbours, in passes; RESULT_FAIL for fewer than three parameters.
+int SimplifyCurveParams(const CKlvElement& element, std::set<double>& params);
+// The same for points, with the given tolerance.
+int SimplifyPointList(std::list<AcGePoint2d>& points, const double& tolerance);
+int SimplifyPointEntries(PointEntryList& entries, const double& tolerance);

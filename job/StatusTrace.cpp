@@ -1,0 +1,10 @@
+#include "job/StatusTrace.h"
+
+#include "win/win32.h"
+
+void TraceNumber(const wchar_t* format, int value)
+{
+    wchar_t text[256] = {0};
+    if (swprintf_s(text, sizeof(text) / sizeof(text[0]), format, value) >= 0)
+        OutputDebugStringW(text);
+}

@@ -1,0 +1,99 @@
+// The picture shows text along its rotation and solids filled in their
+// colour with the corners crossed over as the format means them.
+#include "db/acdb.h"
+#include "db/dbhost.h"
+#include "db/dbsolid.h"
+#include "dxf/dxfio.h"
+#include "ed/hostio.h"
+#include "dxf_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kSize = 200;
+
+struct Picture {
+    int inkX0 = 0, inkY0 = 0, inkX1 = -1, inkY1 = -1;
+    int r = -1, g = -1, b = -1;  // of the pixel asked for
+};
+
+// Draws the working drawing and reads the picture back.
+Picture Draw(const std::filesystem::path& dir, int x = 0, int y = 0)
+{
+    const std::string png = (dir / "out.png").string();
+    std::wstring error;
+    EXPECT_TRUE(cadhost::DrawPng(png, acdbHostApplicationServices()->workingDatabase(), error, kSize, kSize))
+        << cadhost::ToUtf8(error);
+    PyRun run = RunPython(SourceDir() + "/tests/dxf/png_pixels.py '" + png + "' " + std::to_string(x) + "," +
+                          std::to_string(y));
+    EXPECT_EQ(run.status, 0) << run.output;
+    Picture p;
+    std::istringstream words(run.output);
+    std::string word;
+    while (words >> word) {
+        if (word == "ink")
+            words >> p.inkX0 >> p.inkY0 >> p.inkX1 >> p.inkY1;
+        else if (word == "pixel")
+            words >> word >> word >> p.r >> p.g >> p.b;
+    }
+    return p;
+}
+
+struct TextPicture {
+    const char* name;
+    bool multiline;
+    double rotation;
+    bool upright;  // the ink is taller than wide
+};
+
+class TextPictures : public ::testing::TestWithParam<TextPicture> {};
+
+TEST_P(TextPictures, ShowTheTextAlongItsRotation)
+{
+    const TextPicture& c = GetParam();
+    auto dir = ScratchDir(std::string("picture_") + c.name);
+    cadhost::db::NewWorkingDrawing();
+    AcDbText* t = c.multiline ? new AcDbMText() : new AcDbText();
+    t->setTextString(L"HHHHHH");
+    t->setRotation(c.rotation);
+    cadhost::db::AddEntity(t);
+    Picture p = Draw(dir);
+    ASSERT_LE(p.inkX0, p.inkX1) << "no text drawn";
+    const int wide = p.inkX1 - p.inkX0, tall = p.inkY1 - p.inkY0;
+    if (c.upright)
+        EXPECT_GT(tall, 2 * wide) << wide << " x " << tall;
+    else
+        EXPECT_GT(wide, 2 * tall) << wide << " x " << tall;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dxf, TextPictures,
+                         ::testing::Values(TextPicture{"text_flat", false, 0.0, false},
+                                           TextPicture{"text_upright", false, kPi / 2, true},
+                                           TextPicture{"text_downward", false, -kPi / 2, true},
+                                           TextPicture{"mtext_upright", true, kPi / 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The corners (0, 0), (10, 0), (0, 10), (10, 10) make a square: joined in
+// their order they would make a bow tie that leaves the left middle empty.
+TEST(DxfPicture, SolidIsFilledInItsColour)
+{
+    auto dir = ScratchDir("picture_solid");
+    cadhost::db::NewWorkingDrawing();
+    auto* s = new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(0, 10, 0),
+                            AcGePoint3d(10, 10, 0));
+    AcCmColor color;
+    color.setRGB(0x20, 0xC0, 0x60);
+    s->setColor(color);
+    cadhost::db::AddEntity(s);
+    // The drawing fills the picture but for a margin of a twentieth: world (2, 5) is pixel (46, 100).
+    Picture p = Draw(dir, 46, 100);
+    EXPECT_EQ(p.r, 0x20);
+    EXPECT_EQ(p.g, 0xC0);
+    EXPECT_EQ(p.b, 0x60);
+}
+
+}  // namespace
