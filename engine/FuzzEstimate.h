@@ -13,6 +13,8 @@ class CFuzzEstimate {
 public:
     // Sets gClosureTol and estimates from the global settings record.
     explicit CFuzzEstimate(const std::list<AcRxObject*>& entities);
+    // No estimate made yet: the job's record before its computation.
+    CFuzzEstimate() = default;
     ~CFuzzEstimate() = default;
 
     int GetStatus() const { return m_Status; }

@@ -7,9 +7,13 @@
 #include "job/Layers.h"
 #include "job/TempBlockRecord.h"
 
+CDivData* g_pDivData = nullptr;
+std::atomic<int32_t> g_WorkStage{0};
+
 CDivData::CDivData()
 {
     EnsureTempBlockRecord(L"Klv_Tmp_Btr_1");
+    g_pDivData = this;
     // A cancel of an earlier run must not stop this one.
     g_AbortFlag = false;
     // The objects selected before the command started, if any.

@@ -1,0 +1,23 @@
+// Of loops that touch, cross or contain one another only the larger stays;
+// and the two polygon tests that choice and the engine worker share.
+#pragma once
+#include <deque>
+#include <list>
+
+#include "engine/ClosedLoop.h"
+#include "engine/NodeGraph.h"
+#include "ge/gepnt2d.h"
+
+typedef std::deque<std::list<CKlvClosedLoop>::iterator> LoopPositionList;
+
+// Sorts the loops largest area first (stable) and appends the chosen ones'
+// positions in the order of choice; every mark is clear on return.
+// RESULT_FAIL for an empty list, which leaves both unchanged; else RESULT_OK.
+int SelectDisjointLoops(std::list<CKlvClosedLoop>& loops, LoopPositionList& chosen);
+// Strictly inside the outer ring and outside every inner ring.
+bool IsPointInsideLoop(const CKlvClosedLoop& loop, const AcGePoint2d& point);
+// Touching at a point, sharing an edge, crossing or containing all count.
+bool LoopsIntersect(const CKlvClosedLoop& a, const CKlvClosedLoop& b);
+// Drops the graph's first component while its first free end lies inside one
+// of the loops. RESULT_OK.
+int RemoveEnclosedComponents(BoundaryNodeMap& graph, const std::list<CKlvClosedLoop>& loops);
