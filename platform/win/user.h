@@ -20,6 +20,10 @@
 #define MB_DEFBUTTON2 0x00000100L
 #define MB_DEFBUTTON3 0x00000200L
 
+#define WM_CLOSE 0x0010
+#define WM_COMMAND 0x0111
+#define WM_USER 0x0400
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3
