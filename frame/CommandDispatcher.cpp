@@ -42,6 +42,9 @@ void RunBoundaryRoad(CDivData& job)
             boost::this_thread::sleep(boost::posix_time::microseconds(150000));
     }
     acedSSSetFirst(nullptr, nullptr);
+    // Reported like any failure of the run, now that the stages have ended.
+    if (job.m_StageFailure)
+        std::rethrow_exception(job.m_StageFailure);
 }
 
 // The end of every run in its fixed order: the settings are saved, then the

@@ -3,6 +3,7 @@
 #include "ed/selection.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
+#include "engine/ElementListOps.h"
 #include "job/ExplodeClassNames.h"
 #include "job/Layers.h"
 #include "job/TempBlockRecord.h"
@@ -25,10 +26,20 @@ CDivData::CDivData()
 
 CDivData::~CDivData()
 {
+    // The loops refer to the elements: they go first.
+    m_Loops.clear();
+    m_SortedLoops.clear();
     // Objects a run read but never got to use are not left behind.
     ClearObjectBase();
     ClearTempBlock(true);
+    m_WorkItems.clear();
+    ClearElementList(m_Elements);
+    // Left here only when a stage ended before splicing them back.
+    ClearElementList(m_UsedElements);
     SetLayersLocked(m_LockedLayers, true);
+    for (boost::thread* thread : {&m_PrepareThread, &m_ComputeThread, &m_OutputThread})
+        if (thread->joinable())
+            thread->detach();
     acedSSFree(m_SelectionSet);
     acedSSFree(m_PickfirstSet);
 }

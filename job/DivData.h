@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <list>
 
 #include <boost/thread/mutex.hpp>
@@ -64,6 +65,9 @@ public:
     boost::thread m_ComputeThread;
     boost::thread m_OutputThread;
     boost::thread m_PrepareThread;
+    // What escaped a stage thread, to be reported on the command thread: the
+    // stages catch only their cancel, and a thread must not end the host.
+    std::exception_ptr m_StageFailure;
 
     ads_name m_PickfirstSet = {0, 0};
     ads_name m_SelectionSet = {0, 0};

@@ -6,6 +6,7 @@
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
+#include "engine/ElementListOps.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
 
@@ -24,6 +25,10 @@ std::wstring ReplaceFirst(std::wstring text, const std::wstring& key, const std:
 int CDivData::SelectObjects()
 {
     // A prompt starts a new selection: nothing of an earlier one may be used.
+    // The loops refer to the elements and go with them.
+    m_Loops.clear();
+    m_SortedLoops.clear();
+    ClearElementList(m_Elements);
     ClearObjectBase();
 
     resbuf* (*previous)(const wchar_t*) = nullptr;
