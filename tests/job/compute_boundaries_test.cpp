@@ -104,7 +104,8 @@ TEST_F(ComputeTest, NothingUsableFails)
         {"only a point", [](ComputeTest& t) { t.add(new AcDbPoint(AcGePoint3d(1, 1, 0))); }},
         {"only a curve that is not a number",
          [](ComputeTest& t) { t.add(new AcDbLine(AcGePoint3d(std::nan(""), 0, 0), AcGePoint3d(1, 0, 0))); }},
-        {"only a line too short", [](ComputeTest& t) { t.add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(9e-6, 0, 0))); }},
+        {"only a line too short",
+         [](ComputeTest& t) { t.add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(9e-6, 0, 0))); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -145,7 +146,8 @@ AcDbSpline* WeightedSpline(double weight, double pointTol = 0.0)
 {
     auto* spline = new AcDbSpline();
     AcGePoint3dArray points;
-    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 2, 0), AcGePoint3d(4, 0, 0)})
+    for (const AcGePoint3d& p :
+         {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 2, 0), AcGePoint3d(4, 0, 0)})
         points.append(p);
     AcGeDoubleArray knots, weights;
     for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
@@ -303,6 +305,68 @@ TEST_F(ComputeTest, CancelEmptiesEverything)
     EXPECT_TRUE(job->m_ObjectBase.empty());
     EXPECT_EQ(g_WorkStage, 1);
     EXPECT_TRUE(LogHas(L"\nTHROW 2\n"));
+}
+
+}  // namespace
+
+namespace {
+
+AcDbSpline* SplineThrough(std::initializer_list<AcGePoint3d> points)
+{
+    AcGePoint3dArray fit;
+    for (const AcGePoint3d& p : points)
+        fit.append(p);
+    return new AcDbSpline(fit);
+}
+
+bool HasEndAt(const CKlvElement& element, const AcGePoint3d& point)
+{
+    const AcGePoint2d p(point.x, point.y);
+    return element.GetStartPoint().distanceTo(p) < 1e-6 || element.GetEndPoint().distanceTo(p) < 1e-6;
+}
+
+TEST_F(ComputeTest, SplinesBecomeElementsByTheSplineMode)
+{
+    const struct {
+        const char* name;
+        int32_t mode;
+        bool closed;
+    } cases[] = {
+        {"standard: lines and arcs along the spline", 0, false},
+        {"standard, closed: the chain comes back to its start", 0, true},
+        {"accelerated: the spline itself", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Settings.m_spline_mode = c.mode;
+        std::unique_ptr<AcDbSpline> spline(
+            c.closed ? SplineThrough({{0, 0, 0}, {4, 1, 0}, {5, 5, 0}, {1, 4, 0}, {0, 0, 0}})
+                     : SplineThrough({{0, 0, 0}, {3, 4, 0}, {6, 0, 0}, {9, 4, 0}}));
+        ASSERT_EQ(spline->isClosed(), c.closed);
+        std::list<AcRxObject*> entities = {spline.get()};
+        job->m_Fuzz = CFuzzEstimate(entities);
+        ElementList elements;
+        ASSERT_EQ(job->BuildElements(entities, elements), RESULT_OK);
+        ASSERT_FALSE(elements.empty());
+        AcGePoint3d start, end;
+        spline->getStartPoint(start);
+        spline->getEndPoint(end);
+        if (c.mode == 1) {
+            ASSERT_EQ(elements.size(), 1u);
+            EXPECT_TRUE(elements.front()->IsSpline());
+            EXPECT_EQ(elements.front()->GetSourceEntity(), spline.get());
+        } else {
+            EXPECT_GT(elements.size(), 2u);
+            for (const CKlvElement* element : elements) {
+                EXPECT_TRUE(element->IsLine() || element->IsArc()) << element->GetKind();
+                EXPECT_FALSE(element->HasSource());
+            }
+            // Arcs run counter-clockwise, whichever way the chain goes.
+            EXPECT_TRUE(HasEndAt(*elements.front(), start));
+            EXPECT_TRUE(HasEndAt(*elements.back(), end));
+        }
+        ClearElementList(elements);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // every queued work item, its cancel, and the same loops on either path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,6 @@ TEST_F(LoopEngineTest, OneCallTakesEveryWorkItem)
 {
     drawFigures();
     prepare();
-    const size_t elements = job->m_Elements.size();
     ASSERT_GT(job->m_WorkItems.size(), 1u);
     EXPECT_EQ(job->RunLoopEngine(), RESULT_OK);
     EXPECT_TRUE(job->m_WorkItems.empty());
@@ -62,7 +63,6 @@ TEST_F(LoopEngineTest, OneCallTakesEveryWorkItem)
     EXPECT_NEAR(areas[1], 2 * kPi, 0.02 * kPi);
     EXPECT_NEAR(areas[2], 32.0, 0.3);
     EXPECT_NEAR(areas[3], 100.0, 1.0);
-    (void)elements;
 
     // A second call finds nothing to do and merges nothing.
     EXPECT_EQ(job->RunLoopEngine(), RESULT_OK);
