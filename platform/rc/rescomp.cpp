@@ -5,7 +5,8 @@
 //
 // A list line is "TYPE ID FILE" (blank lines and '#' comments are skipped); FILE
 // is relative to the list's folder. @NAME@ in a VERSIONINFO file is replaced by
-// the value given on the command line.
+// the value given on the command line. A DIALOG file is dialog text (see
+// dlgcompile.h) and is compiled into its binary template.
 //
 // Image layout (little-endian): "VRES0001", u32 count, count entries of
 // {char type[32], u32 id, u32 language, u32 offset, u32 size}, then the data.
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "dlgcompile.h"
 
 namespace {
 
@@ -99,6 +102,14 @@ int main(int argc, char** argv)
                 for (size_t pos = 0; (pos = e.data.find(key, pos)) != std::string::npos; pos += value.size())
                     e.data.replace(pos, key.size(), value);
             }
+        }
+        if (type == "DIALOG") {
+            std::string binary, error;
+            if (!CompileDialog(e.data, binary, error)) {
+                std::cerr << folder << "/" << file << ":" << error << "\n";
+                return 1;
+            }
+            e.data = binary;
         }
         if (e.type.size() >= 32) {
             std::cerr << list << ":" << lineNo << ": type name too long\n";

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,12 +34,20 @@ uint32_t Get32(const std::string& s, size_t at)
     return v;
 }
 
-// The ".rsrc" section of an ELF file, or empty.
+// The ".rsrc" section of an ELF file, or empty. A compiled resource image on
+// its own is taken as the section, so that resources are tried without a module.
 std::string ReadResourceSection(const std::wstring& path)
 {
     std::ifstream f(cadhost::ToUtf8(path), std::ios::binary);
     if (!f)
         return std::string();
+    char magic[8] = {};
+    if (f.read(magic, sizeof magic) && std::memcmp(magic, "VRES0001", sizeof magic) == 0) {
+        f.seekg(0);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    f.clear();
+    f.seekg(0);
     Elf64_Ehdr eh{};
     if (!f.read(reinterpret_cast<char*>(&eh), sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
         eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shnum == 0 ||

@@ -1,6 +1,5 @@
 #include "win/user.h"
 
-#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,43 +10,8 @@
 
 namespace {
 
-struct WindowRecord {
-    std::wstring kind, title;
-    HWND owner = nullptr;
-    RECT rect{0, 0, 0, 0};
-    bool visible = false;
-};
-
-std::mutex g_windowMutex;
-std::list<WindowRecord> g_windows;  // stable addresses: a record is the window's handle
-int g_desktopWidth = 1920, g_desktopHeight = 1080;
-HWND g_activeOverride = nullptr;
-
 std::mutex g_boxMutex;
 std::vector<cadhost::ShownBox> g_boxes;
-
-WindowRecord* Lookup(HWND window)
-{
-    for (auto& w : g_windows)
-        if (reinterpret_cast<HWND>(&w) == window)
-            return &w;
-    return nullptr;
-}
-
-HWND NewWindow(const wchar_t* kind, const wchar_t* title, HWND owner)
-{
-    g_windows.push_back(WindowRecord{kind ? kind : L"", title ? title : L"", owner, {0, 0, 0, 0}, false});
-    return reinterpret_cast<HWND>(&g_windows.back());
-}
-
-HWND Desktop()
-{
-    static HWND desktop = [] {
-        std::lock_guard<std::mutex> lock(g_windowMutex);
-        return NewWindow(L"Desktop", L"", nullptr);
-    }();
-    return desktop;
-}
 
 std::wstring OneLine(const std::wstring& text)
 {
@@ -85,12 +49,6 @@ int ButtonFromText(const std::wstring& text, int fallback)
 
 namespace cadhost {
 
-HWND CreateWindowRecord(const wchar_t* kind, const wchar_t* title, HWND owner)
-{
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    return NewWindow(kind, title, owner);
-}
-
 std::vector<ShownBox> ShownBoxes()
 {
     std::lock_guard<std::mutex> lock(g_boxMutex);
@@ -122,25 +80,6 @@ int ShowBox(ShownBox box, int defaultButton, bool answerable)
     return answer;
 }
 
-void SetDesktopSize(int width, int height)
-{
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    g_desktopWidth = width;
-    g_desktopHeight = height;
-}
-
-HWND HostMainWindow()
-{
-    static HWND main = CreateWindowRecord(L"HostMain", L"Host", nullptr);
-    return main;
-}
-
-void SetActiveWindowForTest(HWND window)
-{
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    g_activeOverride = window;
-}
-
 }  // namespace cadhost
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
@@ -161,80 +100,4 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     box.text = text ? text : L"";
     box.style = static_cast<long>(type);
     return cadhost::ShowBox(box, def);
-}
-
-HWND GetActiveWindow()
-{
-    {
-        std::lock_guard<std::mutex> lock(g_windowMutex);
-        if (g_activeOverride)
-            return g_activeOverride;
-    }
-    return cadhost::HostMainWindow();
-}
-
-HWND GetDesktopWindow()
-{
-    return Desktop();
-}
-
-BOOL GetWindowRect(HWND window, LPRECT rect)
-{
-    if (!rect)
-        return FALSE;
-    HWND desktop = Desktop();
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    if (window == desktop) {
-        *rect = RECT{0, 0, g_desktopWidth, g_desktopHeight};
-        return TRUE;
-    }
-    WindowRecord* w = Lookup(window);
-    if (!w)
-        return FALSE;
-    *rect = w->rect;
-    return TRUE;
-}
-
-BOOL SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
-{
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    WindowRecord* w = Lookup(window);
-    if (!w)
-        return FALSE;
-    if (!(flags & SWP_NOMOVE)) {
-        LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-        w->rect.left = x;
-        w->rect.top = y;
-        w->rect.right = x + width;
-        w->rect.bottom = y + height;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        w->rect.right = w->rect.left + cx;
-        w->rect.bottom = w->rect.top + cy;
-    }
-    if (flags & SWP_SHOWWINDOW)
-        w->visible = true;
-    if (flags & SWP_HIDEWINDOW)
-        w->visible = false;
-    return TRUE;
-}
-
-BOOL IsWindow(HWND window)
-{
-    if (window == Desktop())
-        return TRUE;
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    return Lookup(window) != nullptr;
-}
-
-BOOL IsWindowVisible(HWND window)
-{
-    std::lock_guard<std::mutex> lock(g_windowMutex);
-    WindowRecord* w = Lookup(window);
-    return w && w->visible;
-}
-
-LRESULT DefWindowProcW(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
 }
