@@ -1,6 +1,7 @@
 // The standard controls: static text, buttons and single-line edit fields.
 #include <cwctype>
 
+#include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/windowstate.h"

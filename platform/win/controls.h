@@ -53,9 +53,3 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace cadhost {
-// The brush the control's parent gave at its last paint (null before), and
-// the WM_CTLCOLOR* message that asked for it.
-HBRUSH ControlBrushForTest(HWND control, UINT* message = nullptr);
-}  // namespace cadhost

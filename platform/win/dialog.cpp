@@ -421,7 +421,12 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    ShowWindow(dialog, SW_HIDE);
+    // From another thread the dialog is hidden without a message: its thread may be
+    // waiting for the caller and could not answer one.
+    if (thread == GetCurrentThreadId())
+        ShowWindow(dialog, SW_HIDE);
+    else
+        WithWindow(dialog, [](winimpl::Window& w) { w.visible = false; });
     winimpl::WakeThread(thread);
     return TRUE;
 }

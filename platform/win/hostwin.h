@@ -41,6 +41,11 @@ int ShowBox(ShownBox box, int defaultButton, bool answerable = true);
 void SetDesktopSize(int width, int height);
 HWND HostMainWindow();
 void SetActiveWindowForTest(HWND window);
+// Moves the timers' clock on, so that a test makes timers due without waiting.
+void AdvanceTimersForTest(unsigned milliseconds);
+// The brush a control's parent gave at its last paint (null before), and the
+// WM_CTLCOLOR* message that asked for it.
+HBRUSH ControlBrushForTest(HWND control, UINT* message = nullptr);
 // A live count of GDI objects, to catch leaks and double deletes.
 int LiveGdiObjects();
 int FailedGdiDeletes();

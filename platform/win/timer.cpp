@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/windowstate.h"

@@ -103,8 +103,3 @@ DWORD GetTickCount();
 // nothing else, at most one pending per timer.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
-
-namespace cadhost {
-// Moves the timers' clock on, so that a test makes timers due without waiting.
-void AdvanceTimersForTest(unsigned milliseconds);
-}  // namespace cadhost

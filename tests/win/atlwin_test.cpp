@@ -200,6 +200,22 @@ TEST_F(AtlTest, WorkerUpdatesReachTheModalDialogAndItsLabel)
     EXPECT_EQ(labelText, L"Elapsed time: 00:00.00");
 }
 
+TEST_F(AtlTest, ModelessDialogIsMadeByCreateAndLetGoOnDestroy)
+{
+    CTestDialog dialog;
+    HWND window = dialog.Create(nullptr, 4);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(dialog.m_hWnd, window);
+    EXPECT_EQ(dialog.m_init, 4);
+    EXPECT_EQ(dialog.m_label.m_hWnd, GetDlgItem(window, 1091));
+    dialog.SendMessage(WM_USER + 1, 0, 2);
+    EXPECT_EQ(dialog.m_statuses, 2);
+    EXPECT_TRUE(dialog.DestroyWindow());
+    EXPECT_TRUE(dialog.m_final);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(AtlTest, SubclassingAndUnsubclassingAControl)
 {
     HWND parent = Make();

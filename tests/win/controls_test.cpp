@@ -119,6 +119,30 @@ TEST_F(ControlTest, PaintingAsksTheParentForColoursAndKeepsTheBrush)
     }
 }
 
+TEST_F(ControlTest, OwnerDrawnButtonAsksItsParentToDrawIt)
+{
+    static DRAWITEMSTRUCT drawn;
+    drawn = DRAWITEMSTRUCT{};
+    m_parent = Make();
+    WNDPROC drawing = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_DRAWITEM)
+            drawn = *reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        return RecordingProc(w, m, wp, lp);
+    };
+    SetWindowLongPtrW(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(drawing));
+    ShowWindow(m_parent, SW_SHOW);
+    HWND button = Control(WC_BUTTONW, BS_OWNERDRAW, 60);
+    Pump();
+    EXPECT_EQ(drawn.CtlType, static_cast<UINT>(ODT_BUTTON));
+    EXPECT_EQ(drawn.CtlID, 60u);
+    EXPECT_EQ(drawn.hwndItem, button);
+    EXPECT_TRUE(drawn.hDC);
+    EXPECT_EQ(drawn.rcItem.right, 50);
+    EXPECT_EQ(cadhost::ControlBrushForTest(button), nullptr);  // it asked for no colours
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(Commands().back(), std::make_pair(60, static_cast<int>(BN_CLICKED)));
+}
+
 WNDPROC g_oldButtonProc = nullptr;
 int g_subclassSaw = 0;
 

@@ -1,7 +1,9 @@
 // Dialogs from templates: controls and units, the script's lines, EndDialog
 // codes, the keyboard, WM_CLOSE, timers in the modal loop, modeless dialogs.
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "window_fixture.h"
 
@@ -279,6 +281,23 @@ TEST_F(DialogTest, MissingTemplatesAndBadParentsFail)
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, garbage, nullptr, TestDialogProc, 0), -1);
     EXPECT_EQ(CreateDialogParamW(TestDialogs(), MAKEINTRESOURCEW(555), nullptr, TestDialogProc, 0), nullptr);
     EXPECT_TRUE(cadhost::ShownBoxes().empty());
+}
+
+TEST_F(DialogTest, AnotherThreadEndsTheDialogWhileItsThreadWaitsForIt)
+{
+    std::atomic<HWND> window{nullptr};
+    // The worker ends the dialog while the dialog's thread waits for the worker, as a
+    // dialog does that joins its work on cancel.
+    std::thread worker([&] {
+        while (!window.load())
+            std::this_thread::yield();
+        EndDialog(window, 5);
+    });
+    m_script.init = [&](HWND dialog) {
+        window = dialog;
+        worker.join();
+    };
+    EXPECT_EQ(Run(kSettings), 5);
 }
 
 TEST(DialogText, ResourceCompilerRefusesWhatIsNoDialog)
