@@ -7,7 +7,7 @@ pkgs=(
   libboost-dev libboost-thread-dev libboost-filesystem-dev libboost-serialization-dev
   libboost-timer-dev libboost-chrono-dev libboost-system-dev
   libsimpleini-dev libicu-dev
-  libdxflib-dev libpng-dev libcairo2-dev
+  libdxflib-dev libpng-dev libcairo2-dev libgeos-dev
   python3 python3-ezdxf
 )
 missing=()
