@@ -41,4 +41,46 @@ public:
 };
 typedef CEditT<ATL::CWindow> CEdit;
 
+// Custom draw by stage; a control takes the reflected notifications through
+// CHAIN_MSG_MAP_ALT(CCustomDraw<T>, 1). T overrides the stages it draws.
+template <class T>
+class CCustomDraw {
+public:
+    BEGIN_MSG_MAP(CCustomDraw<T>)
+        NOTIFY_CODE_HANDLER(NM_CUSTOMDRAW, OnCustomDraw)
+    ALT_MSG_MAP(1)
+        REFLECTED_NOTIFY_CODE_HANDLER(NM_CUSTOMDRAW, OnCustomDraw)
+    END_MSG_MAP()
+
+    LRESULT OnCustomDraw(int idCtrl, LPNMHDR header, BOOL& bHandled)
+    {
+        T* self = static_cast<T*>(this);
+        auto* cd = reinterpret_cast<LPNMCUSTOMDRAW>(header);
+        switch (cd->dwDrawStage) {
+        case CDDS_PREPAINT: return self->OnPrePaint(idCtrl, cd);
+        case CDDS_POSTPAINT: return self->OnPostPaint(idCtrl, cd);
+        case CDDS_PREERASE: return self->OnPreErase(idCtrl, cd);
+        case CDDS_POSTERASE: return self->OnPostErase(idCtrl, cd);
+        case CDDS_ITEMPREPAINT: return self->OnItemPrePaint(idCtrl, cd);
+        case CDDS_ITEMPOSTPAINT: return self->OnItemPostPaint(idCtrl, cd);
+        case CDDS_ITEMPREERASE: return self->OnItemPreErase(idCtrl, cd);
+        case CDDS_ITEMPOSTERASE: return self->OnItemPostErase(idCtrl, cd);
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM: return self->OnSubItemPrePaint(idCtrl, cd);
+        default:
+            bHandled = FALSE;
+            return 0;
+        }
+    }
+
+    DWORD OnPrePaint(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnPostPaint(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnPreErase(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnPostErase(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnItemPrePaint(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnItemPostPaint(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnItemPreErase(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnItemPostErase(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+    DWORD OnSubItemPrePaint(int, LPNMCUSTOMDRAW) { return CDRF_DODEFAULT; }
+};
+
 }  // namespace WTL

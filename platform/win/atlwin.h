@@ -602,10 +602,24 @@ public:                                                                         
                            static_cast<UINT>(cd) == reinterpret_cast<LPNMHDR>(lParam)->code,              \
                        VLMR_NOTIFY_CALL(func))
 
+// A notification a parent reflected back to the control that sent it.
+#define REFLECTED_COMMAND_CODE_HANDLER(code, func) \
+    VLMR_MSG_MAP_ENTRY(uMsg == OCM_COMMAND && static_cast<WORD>(code) == HIWORD(wParam), VLMR_COMMAND_CALL(func))
+#define REFLECTED_NOTIFY_CODE_HANDLER(cd, func)                                                     \
+    VLMR_MSG_MAP_ENTRY(uMsg == OCM_NOTIFY && lParam &&                                              \
+                           static_cast<UINT>(cd) == reinterpret_cast<LPNMHDR>(lParam)->code,         \
+                       VLMR_NOTIFY_CALL(func))
+
 #define CHAIN_MSG_MAP(theChainClass)                                                       \
     {                                                                                      \
         if (theChainClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult))      \
             return TRUE;                                                                   \
+    }
+
+#define CHAIN_MSG_MAP_ALT(theChainClass, msgMapID)                                                  \
+    {                                                                                               \
+        if (theChainClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, msgMapID))     \
+            return TRUE;                                                                            \
     }
 
 #define CHAIN_MSG_MAP_MEMBER(theChainMember)                                                   \

@@ -24,19 +24,61 @@ void Notify(HWND control, WORD code)
 }
 
 // Painting asks the parent for the colours; the brush it gives is kept.
+void AskColours(HWND control, HDC dc, UINT colourMessage)
+{
+    const LRESULT answer = SendMessageW(GetParent(control), colourMessage, reinterpret_cast<WPARAM>(dc),
+                                        reinterpret_cast<LPARAM>(control));
+    WithWindow(control, [&](winimpl::Window& w) {
+        w.ctlBrush = reinterpret_cast<HBRUSH>(answer);
+        w.ctlMessage = colourMessage;
+    });
+}
+
 void PaintAsking(HWND control, UINT colourMessage)
 {
     PAINTSTRUCT ps;
     if (!BeginPaint(control, &ps))
         return;
-    const LRESULT answer = SendMessageW(GetParent(control), colourMessage, reinterpret_cast<WPARAM>(ps.hdc),
-                                        reinterpret_cast<LPARAM>(control));
-    auto brush = reinterpret_cast<HBRUSH>(answer);
-    WithWindow(control, [&](winimpl::Window& w) {
-        w.ctlBrush = brush;
-        w.ctlMessage = colourMessage;
-    });
+    AskColours(control, ps.hdc, colourMessage);
     EndPaint(control, &ps);
+}
+
+// The parent's answer at one stage of custom draw.
+LRESULT AskCustomDraw(HWND button, NMCUSTOMDRAW& cd, DWORD stage)
+{
+    cd.dwDrawStage = stage;
+    return SendMessageW(GetParent(button), WM_NOTIFY, cd.hdr.idFrom, reinterpret_cast<LPARAM>(&cd));
+}
+
+void PaintCustomDrawn(HWND button, DWORD type)
+{
+    PAINTSTRUCT ps;
+    if (!BeginPaint(button, &ps))
+        return;
+    NMCUSTOMDRAW cd{};
+    cd.hdr = NMHDR{button, static_cast<UINT_PTR>(GetDlgCtrlID(button)), NM_CUSTOMDRAW};
+    cd.hdc = ps.hdc;
+    GetClientRect(button, &cd.rc);
+    WithWindow(button, [&](winimpl::Window& w) {
+        cd.uItemState = (w.pushed ? CDIS_SELECTED : 0) | (w.enabled ? 0 : CDIS_DISABLED) |
+                        (w.check == BST_CHECKED ? CDIS_CHECKED : 0) |
+                        (w.check == BST_INDETERMINATE ? CDIS_INDETERMINATE : 0) |
+                        (type == BS_DEFPUSHBUTTON ? CDIS_DEFAULT : 0);
+    });
+    if (GetFocus() == button)
+        cd.uItemState |= CDIS_FOCUS;
+    const LRESULT erase = AskCustomDraw(button, cd, CDDS_PREERASE);
+    if (erase & CDRF_NOTIFYPOSTERASE)
+        AskCustomDraw(button, cd, CDDS_POSTERASE);
+    const LRESULT paint = AskCustomDraw(button, cd, CDDS_PREPAINT);
+    if (!(paint & CDRF_SKIPDEFAULT)) {
+        // Check boxes and radio buttons ask as static controls do.
+        AskColours(button, ps.hdc,
+                   type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+    }
+    if ((paint & CDRF_NOTIFYPOSTPAINT) && !(paint & CDRF_SKIPPOSTPAINT))
+        AskCustomDraw(button, cd, CDDS_POSTPAINT);
+    EndPaint(button, &ps);
 }
 
 void PaintOwnerDrawn(HWND control, UINT type)
@@ -171,9 +213,10 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT:
         if (type == BS_OWNERDRAW)
             PaintOwnerDrawn(window, ODT_BUTTON);
+        else if (type == BS_GROUPBOX)
+            PaintAsking(window, WM_CTLCOLORSTATIC);
         else
-            // Check boxes, radio buttons and group boxes ask as static controls do.
-            PaintAsking(window, type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+            PaintCustomDrawn(window, type);
         return 0;
     case WM_ENABLE:
     case WM_SETFOCUS:

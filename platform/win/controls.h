@@ -1,7 +1,11 @@
 // The standard controls the window layer registers: "Static", "Button" and
 // "Edit". A control that paints asks its parent for colours with WM_CTLCOLOR*
-// and keeps the brush it was given (no pixels are drawn yet).
+// and keeps the brush it was given (no pixels are drawn yet). Buttons other
+// than group boxes and owner-drawn ones paint through custom draw first, as
+// version 6 of the common controls does: NM_CUSTOMDRAW for the pre-erase and
+// pre-paint stages, and the default painting unless the parent skips it.
 #pragma once
+#include "win/customdraw.h"
 #include "win/window.h"
 
 #define WC_STATICW L"Static"

@@ -309,11 +309,13 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto proc = reinterpret_cast<DLGPROC>(ReadSlot(dialog, DWLP_DLGPROC));
     WriteSlot(dialog, DWLP_MSGRESULT, 0);
-    if (INT_PTR handled = proc ? proc(dialog, message, wParam, lParam) : FALSE)
+    const INT_PTR handled = proc ? proc(dialog, message, wParam, lParam) : FALSE;
+    // FALSE from WM_INITDIALOG is an answer too: the procedure has set the focus itself.
+    if (message == WM_INITDIALOG)
+        return proc ? handled : TRUE;
+    if (handled)
         return AnswersDirectly(message) ? handled : ReadSlot(dialog, DWLP_MSGRESULT);
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;  // a dialog without a procedure takes the default focus
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dialog, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))

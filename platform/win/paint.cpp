@@ -146,6 +146,33 @@ BOOL UpdateWindow(HWND window)
     return TRUE;
 }
 
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags)
+{
+    if (!IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    // The window first, then its descendants, parents before children.
+    std::vector<HWND> targets{window};
+    if (flags & RDW_ALLCHILDREN) {
+        std::lock_guard<std::mutex> lock(WindowMutex());
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (winimpl::Window* w = Lookup(targets[i]))
+                targets.insert(targets.end(), w->children.begin(), w->children.end());
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const RECT* area = i == 0 && !region ? rect : nullptr;
+        if (flags & RDW_INVALIDATE)
+            InvalidateRect(targets[i], area, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_VALIDATE)
+            ValidateRect(targets[i], area);
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        for (HWND w : targets)
+            UpdateWindow(w);
+    return TRUE;
+}
+
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
 {
     if (!paint)

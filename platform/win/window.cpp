@@ -401,8 +401,8 @@ HWND GetParent(HWND window)
     winimpl::Window* w = winimpl::LookupOrFail(window);
     if (!w)
         return nullptr;
-    // As on Windows: a popup's parent is its owner.
-    return w->parent ? w->parent : w->owner;
+    // As on Windows: a popup's parent is its owner; other top-level windows have none.
+    return w->parent ? w->parent : (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
 HWND GetAncestor(HWND window, UINT flags)

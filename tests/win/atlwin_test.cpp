@@ -103,6 +103,33 @@ public:
     bool m_notified = false, m_final = false;
 };
 
+// A button that draws itself in the pre-erase stage and skips the default painting.
+class CTestSkinButton
+    : public ATL::CWindowImpl<CTestSkinButton, WTL::CButtonT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>>,
+      public WTL::CCustomDraw<CTestSkinButton> {
+public:
+    BEGIN_MSG_MAP(CTestSkinButton)
+        CHAIN_MSG_MAP_ALT(WTL::CCustomDraw<CTestSkinButton>, 1)
+        DEFAULT_REFLECTION_HANDLER()
+    END_MSG_MAP()
+
+    DWORD OnPrePaint(int, LPNMCUSTOMDRAW)
+    {
+        m_stages.push_back(CDDS_PREPAINT);
+        return CDRF_SKIPDEFAULT;
+    }
+    DWORD OnPreErase(int, LPNMCUSTOMDRAW cd)
+    {
+        m_stages.push_back(CDDS_PREERASE);
+        m_state = cd->uItemState;
+        m_dc = cd->hdc;
+        return CDRF_SKIPDEFAULT;
+    }
+    std::vector<DWORD> m_stages;
+    UINT m_state = 0;
+    HDC m_dc = nullptr;
+};
+
 class AtlTest : public WindowTest {
 protected:
     void SetUp() override
@@ -159,6 +186,37 @@ TEST_F(AtlTest, ReflectedColourIsTheBrushTheControlKeeps)
     EXPECT_EQ(kept, kLabelBrush);
 }
 
+TEST_F(AtlTest, SkinnedButtonDrawsThroughReflectedCustomDraw)
+{
+    CTestDialog dialog;
+    CTestSkinButton skin;
+    HBRUSH asked = reinterpret_cast<HBRUSH>(1);
+    std::vector<DWORD> afterRedraw;
+    UINT stateWhileDisabled = 0;
+    dialog.m_onInit = [&](CTestDialog& d) {
+        ASSERT_TRUE(skin.SubclassWindow(d.GetDlgItem(1022)));
+        EnableWindow(skin, FALSE);
+        d.PostMessage(WM_USER + 1);
+    };
+    dialog.m_onStatus = [&](CTestDialog& d) {
+        UpdateWindow(skin);  // shown: it paints now, if it did not already
+        asked = cadhost::ControlBrushForTest(skin);
+        skin.m_stages.clear();
+        RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        afterRedraw = skin.m_stages;
+        stateWhileDisabled = skin.m_state;
+        EnableWindow(skin, TRUE);
+    };
+    cadhost::PushInputLines({L"@click 1022", L"@key ESC"});
+    EXPECT_EQ(dialog.DoModal(), 333);
+    const std::vector<DWORD> stages = {CDDS_PREERASE, CDDS_PREPAINT};
+    EXPECT_EQ(afterRedraw, stages);
+    EXPECT_TRUE(stateWhileDisabled & CDIS_DISABLED);
+    EXPECT_TRUE(skin.m_dc);
+    EXPECT_EQ(asked, nullptr);  // the default painting, which asks for colours, was skipped
+    EXPECT_EQ(dialog.m_applies, 1);  // clicks still reach the button underneath
+}
+
 TEST_F(AtlTest, CloseGoesThroughTheChainedMapAndTurnsIntoCancel)
 {
     CTestDialog dialog;
@@ -176,6 +234,8 @@ TEST_F(AtlTest, WorkerUpdatesReachTheModalDialogAndItsLabel)
     std::atomic<bool> marked{false};
     std::wstring labelText;
     const DWORD main = GetCurrentThreadId();
+    MSG none;
+    PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue before the worker posts to it
     std::thread worker([&] {
         PostThreadMessageW(main, WM_NULL, 0, 0);  // the dialog's loop hears from this thread from the start
         marked = true;

@@ -162,6 +162,19 @@ TEST_F(DialogTest, EscapeEnterAndTabGoWhereTheKeyboardSends)
     EXPECT_EQ(Run(kPlain), IDOK);  // no default button: IDOK
 }
 
+TEST_F(DialogTest, InitDialogAnsweringFalseKeepsTheFocusItSet)
+{
+    m_script.other = [](HWND dialog, UINT m, WPARAM, LPARAM, INT_PTR& result) {
+        if (m != WM_INITDIALOG)
+            return false;
+        SetFocus(GetDlgItem(dialog, 1022));
+        result = FALSE;
+        return true;
+    };
+    cadhost::PushInput(L"@key ENTER");
+    EXPECT_EQ(Run(kSettings), 1022);  // Enter pressed the focused button, not the default one
+}
+
 TEST_F(DialogTest, CloseInADialogBecomesCancel)
 {
     m_script.init = [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); };

@@ -109,6 +109,7 @@ TEST_F(WindowTest, TwoThreadsSendingToEachOtherDoNotLock)
         theirs = w;
         // While this waits for the main thread, the main thread's send to us is served here.
         theirAnswer = SendMessageW(mine, WM_USER + 7, 5, 0);
+        PostMessageW(mine, WM_NULL, 0, 0);  // a sent message served does not end GetMessageW: this does
         MSG msg;
         while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0)
             DispatchMessageW(&msg);
