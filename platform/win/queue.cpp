@@ -369,7 +369,10 @@ LRESULT DispatchMessageW(const MSG* msg)
     if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        // Only a procedure a timer was set with is called: a posted WM_TIMER could name any address.
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        if (winimpl::IsTimerProc(msg->hwnd, msg->wParam, proc))
+            proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
     if (!msg->hwnd)

@@ -39,6 +39,14 @@ bool TakeTimer(ThreadQueue& q, const std::vector<HWND>* filter, bool remove, MSG
     return false;
 }
 
+bool IsTimerProc(HWND window, UINT_PTR id, TIMERPROC proc)
+{
+    auto q = CurrentQueue();
+    std::lock_guard<std::mutex> lock(q->mutex);
+    return std::any_of(q->timers.begin(), q->timers.end(),
+                       [&](const Timer& t) { return t.window == window && t.id == id && t.proc == proc; });
+}
+
 bool TickTimersOnce()
 {
     auto q = CurrentQueue();

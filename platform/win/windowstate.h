@@ -130,6 +130,8 @@ bool TakeTimer(ThreadQueue& queue, const std::vector<HWND>* filter, bool remove,
 bool RecentForeignActivity(ThreadQueue& queue);
 // Waits until something arrives for the calling thread, at most for the given time.
 void WaitForMessageFor(std::chrono::milliseconds timeout);
+// Whether the calling thread has a timer calling this procedure.
+bool IsTimerProc(HWND window, UINT_PTR id, TIMERPROC proc);
 // Makes each of the calling thread's timers due once; false when it has none.
 bool TickTimersOnce();
 

@@ -41,6 +41,11 @@ TEST_F(WindowTest, TimerProcedureIsCalledByDispatchAndGetMessageWaitsForTheTimer
     DispatchMessageW(&msg);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(KillTimer(nullptr, id));
+    // A WM_TIMER that names a procedure no timer has is not called.
+    DispatchMessageW(&msg);
+    const MSG forged{nullptr, WM_TIMER, id, 0x1234, 0, POINT{0, 0}};
+    DispatchMessageW(&forged);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(WindowTest, TimersOfAWindowGoWithIt)
