@@ -7,9 +7,13 @@
 #include <mutex>
 #include <string>
 
-#include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/user.h"
+
+namespace cadhost {
+// The module an address lies in (the loader's record); what ATL takes its module from.
+HMODULE ModuleFromAddress(const void* address);
+}  // namespace cadhost
 
 // Reflected notifications: what a parent sends back to the control that notified it.
 #define OCM__BASE (WM_USER + 0x1c00)

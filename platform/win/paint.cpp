@@ -44,10 +44,10 @@ HDC MakeWindowDC(HWND window)
     return dc;
 }
 
-void FreeWindowDC(HDC dc)
+bool FreeWindowDC(HDC dc)
 {
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    g_dcs.erase(dc);
+    return g_dcs.erase(dc) != 0;
 }
 
 bool FindPaint(HWND filter, MSG* msg)
@@ -214,8 +214,7 @@ HDC GetDC(HWND window)
 
 int ReleaseDC(HWND, HDC dc)
 {
-    std::lock_guard<std::mutex> lock(g_dcMutex);
-    return g_dcs.erase(dc) ? 1 : 0;
+    return winimpl::FreeWindowDC(dc) ? 1 : 0;
 }
 
 HWND WindowFromDC(HDC dc)

@@ -138,7 +138,7 @@ bool TickTimersOnce();
 // The device context of a window: the one place that makes one, so that a
 // raster can be put behind it later.
 HDC MakeWindowDC(HWND window);
-void FreeWindowDC(HDC dc);
+bool FreeWindowDC(HDC dc);  // false for a DC it did not make
 
 // Dialog template items as read from the binary form.
 struct DialogItem {

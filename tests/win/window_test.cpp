@@ -198,6 +198,10 @@ TEST_F(WindowTest, PaintComesWhenNothingElseIsWaitingAndBeginPaintValidates)
     EXPECT_EQ(WindowFromDC(dc), w);
     EXPECT_EQ(ps.rcPaint.right, 100);
     EndPaint(w, &ps);
+    EXPECT_EQ(WindowFromDC(dc), nullptr);
+    HDC other = GetDC(w);
+    EXPECT_EQ(ReleaseDC(w, other), 1);
+    EXPECT_EQ(ReleaseDC(w, other), 0);
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     // UpdateWindow paints at once, and a hidden window is not painted.
     InvalidateRect(w, nullptr, FALSE);
