@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win/gdihost.h"
 #include "win/wintypes.h"
 
 namespace cadhost {
