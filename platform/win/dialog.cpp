@@ -212,20 +212,23 @@ void RunModal(HWND dialog)
             }
             continue;
         }
-        if (winimpl::RecentForeignActivity(*queue)) {
-            winimpl::WaitForMessageFor(kForeignWait);
-            continue;
-        }
         if (!ticked) {
             ticked = true;
             if (winimpl::TickTimersOnce())
                 continue;
         }
-        ticked = false;
         if (winimpl::RunDialogScriptLine(dialog)) {
+            ticked = false;
             unanswered = 0;
             continue;
         }
+        // While other threads still report to the dialog, its work goes on: the
+        // user would wait for it. Its timers go by the clock meanwhile.
+        if (winimpl::RecentForeignActivity(*queue)) {
+            winimpl::WaitForMessageFor(kForeignWait);
+            continue;
+        }
+        ticked = false;
         // Nobody is left to answer: Escape, then the close box, then the end.
         HWND focus = GetFocus();
         switch (unanswered++) {

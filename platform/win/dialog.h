@@ -8,12 +8,14 @@
 // one an eighth of the base height.
 //
 // A modal dialog is answered from the script: whenever its loop is idle (no
-// message waiting, and no other thread has posted or sent to it for a moment)
-// each of the thread's timers ticks once, then the next input line is taken
-// when it is one of "@key ESC", "@key ENTER", "@click ID", "@text ID VALUE",
-// "@check ID 0|1". With no such line left the dialog is answered as Escape
-// would, then closed, then ended with IDCANCEL: it never waits for input that
-// cannot come. Each dialog prints one transcript line "[Dialog] CAPTION: #ID <CODE>".
+// message waiting) each of the thread's timers ticks once, then the next input
+// line is taken when it is one of "@key ESC", "@key ENTER", "@click ID",
+// "@text ID VALUE", "@check ID 0|1". With no such line left the dialog waits
+// while other threads keep posting or sending to it (its work is still
+// running; half a second of quiet ends the wait), then it is answered as
+// Escape would, then closed, then ended with IDCANCEL: it never waits for
+// input that cannot come. Each dialog prints one transcript line
+// "[Dialog] CAPTION: #ID <CODE>".
 #pragma once
 #include "win/controls.h"
 #include "win/window.h"

@@ -276,6 +276,30 @@ TEST_F(AtlTest, ModelessDialogIsMadeByCreateAndLetGoOnDestroy)
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(AtlTest, ScriptedEscapeCancelsWhileAWorkerKeepsReporting)
+{
+    CTestDialog dialog;
+    std::atomic<bool> stop{false};
+    std::atomic<int> posts{0};
+    constexpr int kCap = 5000;  // about five seconds: the worker never outlives a stuck test
+    std::thread worker;
+    dialog.m_onInit = [&](CTestDialog& d) {
+        HWND window = d.m_hWnd;
+        worker = std::thread([&, window] {
+            while (!stop && posts < kCap) {
+                PostMessageW(window, WM_USER + 1, 0, 0);
+                ++posts;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    };
+    cadhost::PushInput(L"@key ESC");
+    EXPECT_EQ(dialog.DoModal(), 333);
+    stop = true;
+    worker.join();
+    EXPECT_LT(posts.load(), kCap);  // cancelled while the work still ran
+}
+
 TEST_F(AtlTest, SubclassingAndUnsubclassingAControl)
 {
     HWND parent = Make();
