@@ -137,6 +137,7 @@ void SelectState(DeviceContext& dc, const winimpl::DcState& state)
     dc.state.textColor = state.textColor;
     dc.state.bkColor = state.bkColor;
     dc.state.bkMode = state.bkMode;
+    dc.state.polyFillMode = state.polyFillMode;
     dc.state.dcBrushColor = state.dcBrushColor;
     dc.state.dcPenColor = state.dcPenColor;
     dc.state.position = state.position;

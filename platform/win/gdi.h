@@ -183,6 +183,10 @@ struct TEXTMETRICW {
 #define TRANSPARENT 1
 #define OPAQUE 2
 
+// Polygon fill modes.
+#define ALTERNATE 1
+#define WINDING 2
+
 // GetDeviceCaps indices.
 #define HORZRES 8
 #define VERTRES 10
@@ -262,6 +266,10 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Polygon and Polyline draw with one-pixel pens.
+int SetPolyFillMode(HDC dc, int mode);
+BOOL Polygon(HDC dc, const POINT* points, int count);
+BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -274,6 +282,35 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 BOOL GdiFlush();
+
+// Edges, focus rectangles and push-button frames in the system's 3-D colours.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
+#define BF_ADJUST 0x2000
+#define DFC_BUTTON 4
+#define DFCS_BUTTONPUSH 0x0010
+#define DFCS_INACTIVE 0x0100
+#define DFCS_PUSHED 0x0200
+#define DFCS_CHECKED 0x0400
+#define DFCS_ADJUSTRECT 0x2000
+#define DFCS_FLAT 0x4000
+BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// Inverts every other pixel of the outline, so that drawing it twice removes it.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Push buttons only (DFC_BUTTON with DFCS_BUTTONPUSH).
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 
 // Text.
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);

@@ -32,6 +32,7 @@ struct DcState {
     HPALETTE palette = nullptr;
     COLORREF textColor = 0, bkColor = 0xFFFFFF, dcBrushColor = 0xFFFFFF, dcPenColor = 0;
     int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
     POINT position{0, 0};
     POINT brushOrigin{0, 0};
 };
@@ -62,6 +63,12 @@ inline COLORREF ColorOfWord(uint32_t word)
 {
     return ((word >> 16) & 0xFF) | (word & 0xFF00) | ((word & 0xFF) << 16);
 }
+
+// Fills a rectangle of a DC's raster (cut to it) with an opaque colour;
+// expects GdiMutex to be held.
+void FillSolid(DeviceContext& dc, int left, int top, int right, int bottom, COLORREF color);
+// Turns the colour of one pixel to its inverse; outside the raster nothing happens.
+void InvertPixel(DeviceContext& dc, int x, int y);
 
 // The font a DC paints with; the default GUI font when none is selected.
 LOGFONTW FontOfDc(const DeviceContext& dc);

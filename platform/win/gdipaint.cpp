@@ -210,6 +210,24 @@ uint32_t Combine(uint32_t dest, uint32_t source, DWORD rop)
 
 }  // namespace
 
+namespace winimpl {
+
+void FillSolid(DeviceContext& dc, int left, int top, int right, int bottom, COLORREF color)
+{
+    BrushPaint brush;
+    brush.null = false;
+    brush.word = WordOf(color);
+    FillBox(dc, Box{left, top, right, bottom}, brush);
+}
+
+void InvertPixel(DeviceContext& dc, int x, int y)
+{
+    if (dc.raster && dc.raster->Contains(x, y))
+        dc.raster->Put(x, y, dc.raster->At(x, y) ^ 0x00FFFFFFu);
+}
+
+}  // namespace winimpl
+
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     GdiLock lock(winimpl::GdiMutex());
@@ -309,6 +327,59 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         }
     }
     cairo_destroy(cr);
+    return TRUE;
+}
+
+int SetPolyFillMode(HDC dc, int mode)
+{
+    GdiLock lock(winimpl::GdiMutex());
+    DeviceContext* context = winimpl::FindDc(dc);
+    if (!context || (mode != ALTERNATE && mode != WINDING))
+        return 0;
+    const int previous = context->state.polyFillMode;
+    context->state.polyFillMode = mode;
+    return previous;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count)
+{
+    GdiLock lock(winimpl::GdiMutex());
+    DeviceContext* context = Target(dc);
+    if (!context || !points || count < 2)
+        return FALSE;
+    const PenPaint pen = PenOf(*context);
+    const BrushPaint brush = BrushOf(*context, context->state.brush);
+    if (!brush.null && count >= 3) {
+        cairo_t* cr = Painter(*context->raster);
+        cairo_set_fill_rule(cr, context->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+        // Pixel centres inside the outline are filled.
+        for (int i = 0; i < count; ++i)
+            cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_close_path(cr);
+        SetBrushSource(cr, *context, brush);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+    if (!pen.null) {
+        for (int i = 0; i < count; ++i) {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % count];
+            ThinLine(*context->raster, a.x, a.y, b.x, b.y, pen.word);
+        }
+    }
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count)
+{
+    GdiLock lock(winimpl::GdiMutex());
+    DeviceContext* context = Target(dc);
+    if (!context || !points || count < 2)
+        return FALSE;
+    const PenPaint pen = PenOf(*context);
+    for (int i = 0; !pen.null && i + 1 < count; ++i)
+        ThinLine(*context->raster, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pen.word);
     return TRUE;
 }
 
