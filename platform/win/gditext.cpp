@@ -267,7 +267,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
         return FALSE;
     CTextPainter painter(*context, context->raster.get());
     if ((options & ETO_OPAQUE) && rect && rect->right > rect->left && rect->bottom > rect->top) {
-        painter.SetColor(context->state.bkColor);
+        // The rectangle is the background; the text goes over it without another.
         DeviceContext plain = *context;
         plain.state.bkMode = TRANSPARENT;
         cairo_t* cr = cairo_create(context->raster->Surface());
