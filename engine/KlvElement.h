@@ -30,7 +30,11 @@ typedef boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>
 // One sample of the parameter index: its parameter and the position of its
 // point in the sample tree.
 typedef std::pair<double, boost::any> ParamEntry;
-typedef std::deque<ParamEntry> ParamEntryList;
+// A vector: most elements have no samples, and an empty vector allocates
+// nothing (a deque allocates its map and a block up front). The tree holds
+// iterators into it, which stay valid since the list is filled once before
+// they are taken and never grows after.
+typedef std::vector<ParamEntry> ParamEntryList;
 typedef std::pair<SamplePoint, ParamEntryList::iterator> SampleValue;
 typedef boost::geometry::index::rtree<SampleValue, boost::geometry::index::rstar<16, 4, 4, 32>> SampleTree;
 

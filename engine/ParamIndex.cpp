@@ -25,6 +25,7 @@ void CKlvElement::IndexParams(const std::set<double>& params)
     // Both containers are filled in place: swapping keeps their elements
     // where they are, so the cross links made below stay valid.
     ParamEntryList entries;
+    entries.reserve(params.size());
     for (double t : params)
         entries.emplace_back(t, boost::any());
     m_ParamEntries.swap(entries);
