@@ -178,6 +178,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool close
     if (!probe->isValid())
         return Acad::eInvalidInput;
     assertWriteEnabled();
+    m_lengths.reset();
     m_degree = degree;
     m_rational = rational;
     m_closed = closed;
@@ -225,6 +226,7 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     if (!probe->isValid())
         return Acad::eInvalidInput;
     assertWriteEnabled();
+    m_lengths.reset();
     m_fit = fitPoints;
     m_startTangent = startTangent;
     m_endTangent = endTangent;
@@ -283,6 +285,11 @@ AcGeNurbCurve3d* AcDbSpline::geCurve() const
     if (isNull())
         return nullptr;
     return MakeCurve(m_degree, m_rational, m_periodic, m_ctrl, m_knots, m_weights);
+}
+
+const cadhost::db::SplineLengths* AcDbSpline::lengths() const
+{
+    return m_lengths.get([this] { return std::unique_ptr<AcGeNurbCurve3d>(geCurve()); });
 }
 
 // Parameters a hair outside the range (rounding of a caller's sum) still count.
@@ -353,20 +360,24 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& 
 
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
 {
-    DB_SPLINE_CURVE(c)
-    if (!inRange(*c, param))
+    const cadhost::db::SplineLengths* l = lengths();
+    if (!l)
+        return Acad::eDegenerateGeometry;
+    if (!inRange(l->curve(), param))
         return Acad::eInvalidInput;
-    dist = c->length(c->lowerParam(), std::min(std::max(param, c->lowerParam()), c->upperParam()));
+    dist = l->distAt(param);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const
 {
-    DB_SPLINE_CURVE(c)
-    const double total = c->length(c->lowerParam(), c->upperParam());
+    const cadhost::db::SplineLengths* l = lengths();
+    if (!l)
+        return Acad::eDegenerateGeometry;
+    const double total = l->total();
     if (!(dist >= 0.0) || dist > total * (1 + 1e-12) + 1e-12)
         return Acad::eInvalidInput;
-    param = c->paramAtLength(c->lowerParam(), std::min(dist, total));
+    param = l->paramAt(std::min(dist, total));
     return Acad::eOk;
 }
 
@@ -448,6 +459,7 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
     // NURBS are invariant under affine maps: moving the control and fit
     // points moves the curve.
     assertWriteEnabled();
+    m_lengths.reset();
     for (AcGePoint3d& p : m_ctrl)
         p = xform.apply(p);
     for (AcGePoint3d& p : m_fit)

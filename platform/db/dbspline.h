@@ -5,6 +5,7 @@
 // knot value).
 #pragma once
 #include "db/dbcurve.h"
+#include "db/splinelengths.h"
 #include "ge/acarray.h"
 #include "ge/gepnt3d.h"
 #include "ge/gevec3d.h"
@@ -97,6 +98,8 @@ public:
 private:
     // Null for a null spline; owned by the caller.
     AcGeNurbCurve3d* geCurve() const;
+    // Null for a null spline.
+    const cadhost::db::SplineLengths* lengths() const;
     bool inRange(const AcGeNurbCurve3d& c, double t) const;
     int m_degree = 3;
     bool m_rational = false, m_closed = false, m_periodic = false;
@@ -107,4 +110,8 @@ private:
     AcGeVector3d m_startTangent, m_endTangent;
     int m_fitDegree = 3;
     double m_fitTol = 0.0;
+    // Distances along the curve are asked for many times per spline (once per
+    // division point), so its span lengths are measured once. Every change of
+    // the control data resets them.
+    cadhost::db::SplineLengthCache m_lengths;
 };

@@ -1,0 +1,72 @@
+// Arc lengths of a spline measured span by span: the spline's curve is built
+// once, each knot span is integrated once, and a distance or a parameter is
+// then found in its span alone instead of along the whole curve.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class AcGeNurbCurve3d;
+
+namespace cadhost {
+namespace db {
+
+class SplineLengths {
+public:
+    // The curve must be valid and is owned from here on.
+    explicit SplineLengths(std::unique_ptr<AcGeNurbCurve3d> curve);
+    ~SplineLengths();
+
+    const AcGeNurbCurve3d& curve() const { return *m_curve; }
+    // Not finite when the curve's speed is not.
+    double total() const { return m_cumulative.back(); }
+    // The length from the start to a parameter, clamped into the range.
+    double distAt(double param) const;
+    // The parameter at a distance from the start, clamped into [0, total()].
+    double paramAt(double dist) const;
+
+private:
+    std::unique_ptr<AcGeNurbCurve3d> m_curve;
+    // The span ends from the start parameter to the end parameter, and the
+    // length from the start to each of them.
+    std::vector<double> m_breaks, m_cumulative;
+};
+
+// The lengths of one spline, made by the first reader that asks; readers on
+// several threads share them. A copy starts empty: it belongs to another
+// object, which builds its own.
+class SplineLengthCache {
+public:
+    SplineLengthCache() = default;
+    SplineLengthCache(const SplineLengthCache&) {}
+    SplineLengthCache& operator=(const SplineLengthCache&)
+    {
+        reset();
+        return *this;
+    }
+
+    // Null when make gives no curve. The lengths stay valid until reset.
+    template <class Make>
+    const SplineLengths* get(Make make) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_lengths) {
+            if (std::unique_ptr<AcGeNurbCurve3d> curve = make())
+                m_lengths = std::make_unique<const SplineLengths>(std::move(curve));
+        }
+        return m_lengths.get();
+    }
+    // For every change of the curve; never while another thread reads.
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lengths.reset();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::unique_ptr<const SplineLengths> m_lengths;
+};
+
+}  // namespace db
+}  // namespace cadhost
