@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/thread/thread.hpp>
+#include <exception>
 #include <iterator>
 #include <list>
 #include <utility>
@@ -151,6 +152,17 @@ int CDivData::RunLoopEngine()
         boost::mutex::scoped_lock lock(m_ResultsMutex);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);
+    } catch (...) {
+        // Anything else (memory running out, say) is the stage's to report;
+        // the elements taken stay with the job, which frees them.
+        graph.clear();
+        loops.clear();
+        {
+            boost::mutex::scoped_lock lock(m_ResultsMutex);
+            m_UsedElements.splice(m_UsedElements.end(), closed);
+            m_UsedElements.splice(m_UsedElements.end(), work);
+        }
+        throw;
     }
     return RESULT_OK;
 }
@@ -170,9 +182,23 @@ void RunLoopEngineWorkers(CDivData& job)
             job.RunLoopEngine();
         return;
     }
+    // A failure on a pool thread is kept and passed on once every thread has
+    // ended: thrown out of a pool thread it would end the host.
+    boost::mutex failureMutex;
+    std::exception_ptr failure;
     boost::asio::io_context queue;
     auto guard = boost::asio::make_work_guard(queue);
     boost::thread_group threads;
+    // However this function is left, no thread may outlive the queue it runs.
+    struct CPoolJoin {
+        decltype(guard)& m_Guard;
+        boost::thread_group& m_Threads;
+        ~CPoolJoin()
+        {
+            m_Guard.reset();
+            m_Threads.join_all();
+        }
+    } join{guard, threads};
     const unsigned count = boost::thread::hardware_concurrency();
     // A count the system cannot tell is 0: one thread still has to run.
     for (unsigned i = 0; i < (count > 0 ? count : 1u); ++i) {
@@ -187,11 +213,22 @@ void RunLoopEngineWorkers(CDivData& job)
     swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nThreadCounter: <%d>, ListSize: <%d>", static_cast<int>(count),
                items);
     OutputDebugStringW(text);
-    for (int i = 0; i < items; ++i)
-        boost::asio::post(queue, [&job] { RunLoopEngineTask(&job); });
+    for (int i = 0; i < items; ++i) {
+        boost::asio::post(queue, [&job, &failureMutex, &failure] {
+            try {
+                RunLoopEngineTask(&job);
+            } catch (...) {
+                boost::mutex::scoped_lock lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        });
+    }
     guard.reset();
     // Without a thread of its own the queue is drained here.
     if (threads.size() == 0)
         queue.run();
     threads.join_all();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -127,14 +127,19 @@ int CDivData::WriteResults()
             }
             m_Loops.pop_back();
         }
-    } catch (int) {
+    } catch (...) {
         // A cancel: nothing of the run enters the drawing, and the loops not
-        // yet written stay for the job's destructor.
+        // yet written stay for the job's destructor. Anything else is the
+        // stage's to report, with nothing made left behind either.
         DeleteEntities(entities);
         DeleteEntities(loose);
         for (LoopEntityList& group : groups)
             DeleteEntities(group);
-        return RESULT_OK;
+        try {
+            throw;
+        } catch (int) {
+            return RESULT_OK;
+        }
     }
 
     for (AcDbEntity* entity : loose)

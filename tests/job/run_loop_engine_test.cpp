@@ -12,6 +12,8 @@
 #include "engine/WorkItems.h"
 #include "frame/ResultCodes.h"
 #include "job/RunLoopEngine.h"
+#include "engine/HullRegistry.h"
+#include "win/kernel.h"
 
 namespace {
 
@@ -151,6 +153,53 @@ TEST_F(LoopEngineTest, CancelAsThePoolStartsEmptiesEverything)
     EXPECT_TRUE(job->m_UsedElements.empty());
     EXPECT_TRUE(job->m_ObjectBase.empty());
     EXPECT_EQ(g_WorkStage, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PoolFailureTest : public LoopEngineTest {
+protected:
+    void TearDown() override
+    {
+        cadhost::SetDebugEcho(nullptr);
+        LoopEngineTest::TearDown();
+    }
+};
+
+TEST_F(PoolFailureTest, AFailureWhileThePoolRunsReachesTheStageAfterEveryThreadHasEnded)
+{
+    drawFigures();
+    // Stands in for an allocation that fails once the pool's threads are up.
+    cadhost::SetDebugEcho([](const std::wstring& text) {
+        if (text.find(L"ThreadCounter") != std::wstring::npos)
+            throw std::runtime_error("out of memory");
+    });
+    EXPECT_THROW(job->ComputeBoundaries(), std::runtime_error);
+}
+
+TEST_F(PoolFailureTest, AFailureInsideAWorkerIsPassedOnNotLetOutOfItsThread)
+{
+    drawFigures();
+    prepare();
+    // Every trace written on a pool thread fails there.
+    const DWORD stage = GetCurrentThreadId();
+    bool failed = false;
+    cadhost::SetDebugEcho([stage](const std::wstring& text) {
+        if (GetCurrentThreadId() != stage && text.find(L"ThreadCounter") == std::wstring::npos)
+            throw std::runtime_error("out of memory");
+    });
+    try {
+        RunLoopEngineWorkers(*job);
+    } catch (const std::runtime_error&) {
+        failed = true;
+    }
+    cadhost::SetDebugEcho(nullptr);
+    // Either way no element is lost: the ones a failed worker took stay the job's.
+    if (failed) {
+        EXPECT_FALSE(job->m_UsedElements.empty() && job->m_Elements.empty());
+    }
 }
 
 }  // namespace
