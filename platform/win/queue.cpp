@@ -2,6 +2,7 @@
 // taking messages in the order Windows does (sent, posted, quit, paint, timers).
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "win/kernel.h"
 #include "win/user.h"
@@ -30,6 +31,40 @@ using winimpl::ThreadQueue;
 // Long enough that a worker reporting every few dozen milliseconds keeps a
 // modal loop from taking it for idle.
 constexpr auto kQuiet = std::chrono::milliseconds(500);
+// A thread that has posted here and still runs may only be starved of the
+// processor for a while (a loaded machine): its silence counts as activity for
+// this long, so that a modal loop does not answer for a user too early.
+constexpr auto kLivePosterQuiet = std::chrono::seconds(30);
+
+// The threads that have posted or sent to another thread's queue and have not
+// ended yet. A thread enters on its first such message and leaves as it ends.
+std::mutex g_posterMutex;
+std::set<DWORD> g_livePosters;
+
+struct PosterPresence {
+    DWORD thread = 0;
+    ~PosterPresence()
+    {
+        if (!thread)
+            return;
+        std::lock_guard<std::mutex> lock(g_posterMutex);
+        g_livePosters.erase(thread);
+    }
+};
+thread_local PosterPresence t_presence;
+
+// With the target queue's mutex held: notes the calling thread as one of its posters.
+void NotePoster(ThreadQueue& q)
+{
+    const DWORD self = GetCurrentThreadId();
+    q.lastForeign = Clock::now();
+    q.posters.insert(self);
+    if (!t_presence.thread) {
+        t_presence.thread = self;
+        std::lock_guard<std::mutex> lock(g_posterMutex);
+        g_livePosters.insert(self);
+    }
+}
 
 std::mutex g_queueMutex;
 std::map<DWORD, std::shared_ptr<ThreadQueue>> g_queues;
@@ -176,7 +211,7 @@ bool Post(const std::shared_ptr<ThreadQueue>& q, const MSG& msg)
         q->posted.push_back(msg);
         q->signalled = true;
         if (q->thread != GetCurrentThreadId())
-            q->lastForeign = Clock::now();
+            NotePoster(*q);
     }
     q->wake.notify_all();
     return true;
@@ -251,8 +286,24 @@ void WaitForMessageFor(std::chrono::milliseconds timeout)
 
 bool RecentForeignActivity(ThreadQueue& q)
 {
-    std::lock_guard<std::mutex> lock(q.mutex);
-    return q.lastForeign != Clock::time_point() && Clock::now() - q.lastForeign < kQuiet;
+    std::set<DWORD> posters;
+    Clock::duration since;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.lastForeign == Clock::time_point())
+            return false;
+        since = Clock::now() - q.lastForeign;
+        if (since < kQuiet)
+            return true;
+        posters = q.posters;
+    }
+    if (since >= kLivePosterQuiet)
+        return false;
+    std::lock_guard<std::mutex> lock(g_posterMutex);
+    for (DWORD thread : posters)
+        if (g_livePosters.count(thread))
+            return true;
+    return false;
 }
 
 }  // namespace winimpl
@@ -279,7 +330,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         target->sent.push_back(sm);
         target->signalled = true;
-        target->lastForeign = Clock::now();
+        NotePoster(*target);
     }
     target->wake.notify_all();
     // Waiting, this thread still serves what others send it.

@@ -303,6 +303,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
                      HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     winimpl::EnsureSystemClasses();
+    // The thread that makes a window takes its messages from now on: other
+    // threads may post to it already while it is being created.
+    winimpl::CurrentQueue();
     WindowClass c;
     if (!FindClass(className, c)) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     HWND focus = nullptr, capture = nullptr, active = nullptr;
     Clock::time_point lastForeign;  // when another thread last posted or sent here
+    std::set<DWORD> posters;        // the other threads that have posted or sent here
 };
 
 // The calling thread's queue, made on first use.

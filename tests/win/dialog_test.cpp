@@ -313,6 +313,35 @@ TEST_F(DialogTest, AnotherThreadEndsTheDialogWhileItsThreadWaitsForIt)
     EXPECT_EQ(Run(kSettings), 5);
 }
 
+TEST_F(DialogTest, AWorkerThatFallsSilentForAWhileIsWaitedForNotAnsweredFor)
+{
+    // A worker starved of the processor for longer than the quiet time: while it
+    // runs, the script's empty queue must not press Escape in the user's place.
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> reported{false};
+    std::thread worker;
+    m_script.init = [&](HWND dialog) {
+        window = dialog;
+        worker = std::thread([&] {
+            PostMessageW(window, WM_USER, 0, 0);
+            reported = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            PostMessageW(window, WM_USER + 1, 0, 0);
+        });
+        while (!reported)
+            std::this_thread::yield();
+    };
+    m_script.other = [](HWND dialog, UINT message, WPARAM, LPARAM, INT_PTR& result) {
+        if (message != WM_USER + 1)
+            return false;
+        EndDialog(dialog, 7);
+        result = TRUE;
+        return true;
+    };
+    EXPECT_EQ(Run(kSettings), 7);
+    worker.join();
+}
+
 TEST(DialogText, ResourceCompilerRefusesWhatIsNoDialog)
 {
     namespace fs = std::filesystem;
