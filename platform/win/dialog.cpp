@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ed/hostio.h"
+#include "ed/keywords.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/resources.h"
@@ -17,6 +18,7 @@ using winimpl::WithWindow;
 
 // How long a modal loop waits for more after another thread last posted to it.
 constexpr auto kForeignWait = std::chrono::milliseconds(100);
+constexpr auto kOpeningGrace = std::chrono::milliseconds(500);
 
 LONG_PTR ReadSlot(HWND dialog, int offset)
 {
@@ -70,13 +72,34 @@ void PressButton(HWND dialog, int id)
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-void Record(HWND owner, const std::wstring& caption, unsigned templateId, DWORD style, INT_PTR code)
+// What the dialog's visible labels said when it ended, in control-id order: a
+// status box's last lines. A label rewritten over and over (a running clock)
+// is left out, so that the line says the same on every run.
+std::wstring FinalLabels(HWND dialog)
+{
+    constexpr int kRunningLabel = 8;
+    std::map<UINT_PTR, std::wstring> labels;
+    std::lock_guard<std::mutex> lock(winimpl::WindowMutex());
+    for (winimpl::Window* w : winimpl::AllWindows()) {
+        if (w->parent != dialog || !w->visible || w->text.empty() || w->textChanges > kRunningLabel ||
+            !cadhost::EqualNoCase(w->className, L"Static"))
+            continue;
+        labels[w->id] = w->text;
+    }
+    std::wstring text;
+    for (const auto& label : labels)
+        text += L" | " + label.second;
+    return text;
+}
+
+void Record(HWND owner, const std::wstring& caption, unsigned templateId, DWORD style, INT_PTR code,
+            const std::wstring& labels)
 {
     cadhost::ShownBox box;
     box.kind = L"Dialog";
     box.owner = owner;
     box.title = caption;
-    box.text = L"#" + std::to_wstring(templateId);
+    box.text = L"#" + std::to_wstring(templateId) + labels;
     box.style = static_cast<long>(style);
     cadhost::ShowBox(box, static_cast<int>(code), false);
 }
@@ -196,6 +219,8 @@ HWND Create(HINSTANCE instance, const winimpl::DialogTemplate& t, HWND parent, D
 void RunModal(HWND dialog)
 {
     auto queue = winimpl::CurrentQueue();
+    // Threads the dialog starts as it opens get a moment to report first.
+    const auto opened = std::chrono::steady_clock::now();
     bool ticked = false;
     int unanswered = 0;
     INT_PTR code = 0;
@@ -224,7 +249,7 @@ void RunModal(HWND dialog)
         }
         // While other threads still report to the dialog, its work goes on: the
         // user would wait for it. Its timers go by the clock meanwhile.
-        if (winimpl::RecentForeignActivity(*queue)) {
+        if (winimpl::RecentForeignActivity(*queue) || std::chrono::steady_clock::now() - opened < kOpeningGrace) {
             winimpl::WaitForMessageFor(kForeignWait);
             continue;
         }
@@ -266,11 +291,12 @@ INT_PTR Modal(HINSTANCE instance, const void* data, size_t size, HWND parent, DL
     INT_PTR code = 0;
     DialogEnded(dialog, code);
     const std::wstring caption = IsWindow(dialog) ? TextOf(dialog) : t.caption;
+    const std::wstring labels = IsWindow(dialog) ? FinalLabels(dialog) : std::wstring();
     // The owner takes input again before the dialog goes, so that it becomes active.
     if (ownerEnabled)
         EnableWindow(owner, TRUE);
     DestroyWindow(dialog);
-    Record(owner, caption, id, t.style, code);
+    Record(owner, caption, id, t.style, code, labels);
     return code;
 }
 
@@ -351,7 +377,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             style = w.style;
         });
         if (modeless)
-            Record(GetWindow(dialog, GW_OWNER), TextOf(dialog), id, style, code);
+            Record(GetWindow(dialog, GW_OWNER), TextOf(dialog), id, style, code, FinalLabels(dialog));
         return DefWindowProcW(dialog, message, wParam, lParam);
     }
     default:

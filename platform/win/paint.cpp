@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "win/gdihost.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/windowstate.h"
@@ -14,7 +15,6 @@ using winimpl::WindowMutex;
 
 std::mutex g_dcMutex;
 std::map<HDC, HWND> g_dcs;
-uintptr_t g_lastDc = 0x30000;
 
 RECT ClientOf(const winimpl::Window& w)
 {
@@ -37,17 +37,34 @@ namespace winimpl {
 
 HDC MakeWindowDC(HWND window)
 {
+    // A DC over a raster of the window's client size: what is painted into it
+    // lands there as it would on the screen. The screen itself is one pixel.
+    int width = 1, height = 1;
+    if (window) {
+        std::lock_guard<std::mutex> lock(WindowMutex());
+        if (const winimpl::Window* w = Lookup(window)) {
+            const RECT client = ClientOf(*w);
+            width = std::max(1, static_cast<int>(client.right));
+            height = std::max(1, static_cast<int>(client.bottom));
+        }
+    }
+    HDC dc = cadhost::CreateRasterDC(width, height);
+    if (!dc)
+        return nullptr;
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    g_lastDc += 4;
-    HDC dc = reinterpret_cast<HDC>(g_lastDc);
     g_dcs[dc] = window;
     return dc;
 }
 
 bool FreeWindowDC(HDC dc)
 {
-    std::lock_guard<std::mutex> lock(g_dcMutex);
-    return g_dcs.erase(dc) != 0;
+    {
+        std::lock_guard<std::mutex> lock(g_dcMutex);
+        if (g_dcs.erase(dc) == 0)
+            return false;
+    }
+    cadhost::FreeRasterDC(dc);
+    return true;
 }
 
 bool FindPaint(HWND filter, MSG* msg)

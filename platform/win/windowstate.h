@@ -36,6 +36,7 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<unsigned char> extra;
     std::wstring text;
+    int textChanges = 0;  // how often WM_SETTEXT changed the text
     HFONT font = nullptr;
     HBRUSH background = nullptr;
     RECT rect{0, 0, 0, 0};          // in the parent's client area, or on the screen

@@ -173,7 +173,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         winimpl::Window* w = Lookup(window);
         if (!w)
             return FALSE;
-        w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        const std::wstring text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        if (text != w->text)
+            ++w->textChanges;
+        w->text = text;
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -166,7 +166,7 @@ TEST_F(AtlTest, DialogMapDispatchesHandlersInOrderAndEndsWithItsCode)
     EXPECT_EQ(dialog.m_label.m_hWnd, nullptr);  // its window went with the dialog
     // The label asked through the dialog's reflection, and its brush was the answer.
     EXPECT_GE(dialog.m_label.m_colourAsks, 1);
-    EXPECT_NE(cadhost::TranscriptText().find(L"[Dialog] Run-time caption: #100 <333>"), std::wstring::npos);
+    EXPECT_NE(cadhost::TranscriptText().find(L"[Dialog] Run-time caption: #100 | Static <333>"), std::wstring::npos);
 }
 
 TEST_F(AtlTest, ReflectedColourIsTheBrushTheControlKeeps)

@@ -106,7 +106,7 @@ TEST_F(DialogTest, TemplateMakesTheControlsInDialogUnitsOfItsFont)
         EndDialog(dialog, 77);
     };
     EXPECT_EQ(Run(kSettings), 77);
-    EXPECT_NE(cadhost::TranscriptText().find(L"[Dialog] Test settings: #100 <77>"), std::wstring::npos);
+    EXPECT_NE(cadhost::TranscriptText().find(L"[Dialog] Test settings: #100 | Static <77>"), std::wstring::npos);
     const auto boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].result, 77);
