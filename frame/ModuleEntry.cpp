@@ -5,6 +5,7 @@
 #include "frame/AppContext.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/Globals.h"
+#include "win/atlwin.h"
 #include "win/win32.h"
 
 namespace {
@@ -66,6 +67,8 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
         g_hInstance = instance;
+        // The dialogs' templates are this module's.
+        ATL::_AtlBaseModule.SetResourceInstance(instance);
         Gdiplus::GdiplusStartupInput input;
         Gdiplus::GdiplusStartup(&g_GdiplusToken, &input, nullptr);
     } else if (reason == DLL_PROCESS_DETACH) {

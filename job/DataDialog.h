@@ -1,62 +1,86 @@
 // The modal status box of a boundary run. Its work thread runs the job's
-// three stages one after the other, each on a thread of its own, and the box
-// follows them with its status line until the work thread closes it.
-//
-// Until the window layer exists the box has no window: its message loop
-// serves the messages the threads post to it, and the transcript shows one
-// line with the status lines it showed and its end code. A script line
-// "@key ESC" right after the box opens presses Escape.
+// three stages one after the other, each on a thread of its own, while the
+// box shows the stage reached, an animation and the elapsed time, and lets
+// the user cancel.
 #pragma once
 #include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include <boost/thread/thread.hpp>
 
-#include "win/wintypes.h"
+#include "job/GdiPlusBitmap.h"
+#include "job/ThemedLabel.h"
+#include "win/atlwin.h"
+#include "win/gdiplus.h"
 
 class CDivData;
 
-class CDataDialog {
+class CDataDialog : public ATL::CDialogImpl<CDataDialog, ATL::CWindow> {
 public:
-    CDataDialog() = default;
-    ~CDataDialog();
-    CDataDialog(const CDataDialog&) = delete;
-    CDataDialog& operator=(const CDataDialog&) = delete;
+    enum { IDD = 206 };
 
-    // 333 when the user aborted the work, 2 otherwise.
-    INT_PTR DoModal(HWND owner);
+    CDataDialog();
+    ~CDataDialog() override;
 
-    // The texts the status line showed, in order.
-    const std::vector<std::wstring>& StatusLines() const { return m_StatusLines; }
+    BEGIN_MSG_MAP(CDataDialog)
+        MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        MESSAGE_HANDLER(WM_USER, OnNextFrame)
+        MESSAGE_HANDLER(WM_USER + 1, OnSetStatusText)
+        MESSAGE_HANDLER(WM_USER + 2, OnElapsedTime)
+        COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+        REFLECT_NOTIFICATIONS()
+    END_MSG_MAP()
 
     static void WorkThread(CDataDialog* dialog);
+    static void ElapsedTimeThread(CDataDialog* dialog);
+    static void AnimationThread(CDataDialog* dialog);
+    // The label text of the elapsed time t in seconds, after the message text.
+    static std::wstring FormatElapsed(const std::wstring& label, double seconds);
+
+    int DrawAnimationFrame();
+
+    std::list<GResource*>* m_Frames = nullptr;
+    std::list<GResource*>::iterator m_CurrentFrame;
+    // Set by the animation thread, drawn by the dialog thread.
+    std::atomic<Gdiplus::Bitmap*> m_pCurrentImage{nullptr};
+    boost::thread m_WorkThread;
+    HFONT m_hBoldFont = nullptr;
+    Gdiplus::Bitmap* m_pPanelBitmap = nullptr;
+    Gdiplus::Bitmap* m_pPictureBack = nullptr;
+    HWND m_hPicture = nullptr;
+    RECT m_PictureRect = {0, 0, 0, 0};
+    Gdiplus::RectF m_PictureRectF;
+    std::atomic<bool> m_bRunning{false};
+    CThemedLabelCtrl m_ElapsedLabel;
+    CThemedLabelCtrl m_TitleLabel;
+    CThemedLabelCtrl m_StatusLabel;
+    bool m_bClosing = false;
 
 private:
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnNextFrame(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnSetStatusText(UINT, WPARAM, LPARAM lParam, BOOL&);
+    LRESULT OnElapsedTime(UINT, WPARAM wParam, LPARAM, BOOL&);
+    LRESULT OnCancel(WORD, WORD, HWND, BOOL&);
+    void AbortAndWait();
+    void PreparePanel();
     static void RunStages(CDataDialog* dialog, CDivData* job);
 
-    struct PostedMessage {
-        UINT message;
-        LPARAM lParam;
-    };
-    void PostMessage(UINT message, LPARAM lParam);
-    PostedMessage WaitMessage();
-    void OnInitDialog();
-    void OnSetStatusText(LPARAM id);
-    void OnClose();
-    // Ends the box; returns the end code.
-    INT_PTR OnCancel();
-    void AbortAndWait();
-
-    boost::thread m_WorkThread;
-    std::atomic<bool> m_bRunning{false};
-    bool m_bClosing = false;
-    std::vector<std::wstring> m_StatusLines;
-
-    std::mutex m_QueueMutex;
-    std::condition_variable m_QueueReady;
-    std::deque<PostedMessage> m_Queue;
+    // The elapsed-time thread hands its text to the dialog thread instead of
+    // setting the label itself: a thread the work thread joins must never
+    // wait for the dialog thread, which may be waiting for the work thread.
+    std::mutex m_ElapsedMutex;
+    std::wstring m_ElapsedText;
 };
+
+// Draws a black outline with a bevel lit from the top left.
+void DrawPanelFrame(Gdiplus::Graphics& graphics, const RECT& rect, const Gdiplus::Color& light,
+                    const Gdiplus::Color& dark);

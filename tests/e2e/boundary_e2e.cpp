@@ -75,9 +75,7 @@ TEST_F(BoundaryCommand, FloorPlanGetsTheOutlinesOfItsClosedRooms)
 {
     const HostRun run = Run(FloorPlan(), {"VLMR", "ALL", ""});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[StatusBox] 206: Data preparation is in progress... | Processing is in progress... | "
-                              "Generating boundaries... | Processing completed... <2>"),
-              std::string::npos)
+    EXPECT_NE(run.output.find("[Dialog] VELMORA: #206 | Status: | Processing completed... <2>"), std::string::npos)
         << run.output;
     const std::string summary = Summary();
     // The hall stays open: its south wall has a gap wider than the tolerance.

@@ -16,7 +16,7 @@ TEST(HostProgram, BoundaryCommandPrintsTheBannerAndEndsQuietlyWhenTheSelectionIs
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "Command: VLMR\n\nVelmora v. 1.0.0 started...")) << run.output;
     EXPECT_TRUE(Contains(run.output, "Select objects or [SEttings/ABout]:")) << run.output;
-    EXPECT_FALSE(Contains(run.output, "[StatusBox]")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "[Dialog]")) << run.output;
     EXPECT_FALSE(Contains(run.output, "[MessageBox]")) << run.output;
     // The run's end saved the settings.
     EXPECT_TRUE(std::filesystem::exists(folder / "Velmora" / "Velmora.settings")) << run.output;

@@ -9,6 +9,7 @@
 #include "ed/hostcmd.h"
 #include "ed/hostio.h"
 #include "frame/Globals.h"
+#include "win/atlwin.h"
 #include "win/hostwin.h"
 
 class FrameFixture : public ::testing::Test {
@@ -24,6 +25,7 @@ protected:
         // The plug-in's resources live in the built module file.
         const char* bin = std::getenv("VLMR_BIN_DIR");
         g_hInstance = cadhost::ModuleForPath(cadhost::FromUtf8(std::string(bin ? bin : ".") + "/Velmora.arx"));
+        ATL::_AtlBaseModule.SetResourceInstance(g_hInstance);
         cadhost::ClearInput();
         cadhost::ClearTranscript();
         cadhost::ClearShownBoxes();

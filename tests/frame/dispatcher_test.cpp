@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundaryRoadTest, ::testing::Values(
     RoadCase{"cancelled", true, false, {L"ESC"}, true, {}, false},
     RoadCase{"enterWithNothing", true, false, {L""}, true, {}, false},
     RoadCase{"quiet", false, false, {L"ESC"}, true, {}, false},
-    RoadCase{"selected", true, false, {L"ALL", L""}, true, {L"StatusBox:2"}, false},
-    RoadCase{"cancelledWork", true, false, {L"ALL", L"", L"@key ESC"}, true, {L"StatusBox:333"}, false},
-    RoadCase{"pickfirst", true, true, {}, false, {L"StatusBox:2"}, false},
+    RoadCase{"selected", true, false, {L"ALL", L""}, true, {L"Dialog:2"}, false},
+    RoadCase{"cancelledWork", true, false, {L"ALL", L"", L"@key ESC"}, true, {L"Dialog:333"}, false},
+    RoadCase{"pickfirst", true, true, {}, false, {L"Dialog:2"}, false},
     RoadCase{"aboutAtPrompt", true, false, {L"ab", L"@box CLOSE", L"ESC"}, true, {L"TaskDialog:8"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
