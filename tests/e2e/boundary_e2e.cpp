@@ -75,8 +75,9 @@ TEST_F(BoundaryCommand, FloorPlanGetsTheOutlinesOfItsClosedRooms)
 {
     const HostRun run = Run(FloorPlan(), {"VLMR", "ALL", ""});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[Dialog] VELMORA: #206 | Status: | Processing completed... <2>"), std::string::npos)
-        << run.output;
+    const size_t box = run.output.find("[Dialog] VELMORA: #206 | Status: | Processing completed...");
+    ASSERT_NE(box, std::string::npos) << run.output;
+    EXPECT_NE(run.output.substr(box, run.output.find('\n', box) - box).find(" <2>"), std::string::npos) << run.output;
     const std::string summary = Summary();
     // The hall stays open: its south wall has a gap wider than the tolerance.
     EXPECT_EQ(Count(summary, "LWPOLYLINE layer=Velmora rgb=255,0,0 closed=1 width=0.1"), 2u) << summary;

@@ -88,8 +88,10 @@ TEST_P(StatusBoxStages, EndsByItselfWithTheStatusTheStagesReached)
     EXPECT_EQ(Run(line), IDCANCEL);
     EXPECT_EQ(g_WorkStage, GetParam().stage);
     EXPECT_FALSE(g_AbortFlag);
-    EXPECT_NE(line.find(std::wstring(L"| Status: | ") + GetParam().lastStatus + L" <2>"), std::wstring::npos)
+    // The elapsed time may follow when the clock label was rewritten only a few times.
+    EXPECT_NE(line.find(std::wstring(L"#206 | Status: | ") + GetParam().lastStatus), std::wstring::npos)
         << cadhost::ToUtf8(line);
+    EXPECT_NE(line.find(L" <2>"), std::wstring::npos) << cadhost::ToUtf8(line);
     size_t outlines = 0;
     AcDbObjectPointer<AcDbBlockTableRecord> space(cadhost::db::ModelSpaceId(), AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
