@@ -482,6 +482,19 @@ BOOL DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
+namespace winimpl {
+HBRUSH MakeStockBrush(COLORREF color)
+{
+    GdiLock lock(GdiMutex());
+    auto object = std::make_shared<GdiObject>();
+    object->stock = true;
+    object->type = OBJ_BRUSH;
+    object->style = BS_SOLID;
+    object->color = color & 0x00FFFFFF;
+    return reinterpret_cast<HBRUSH>(AddObject(std::move(object)));
+}
+}  // namespace winimpl
+
 int GetObjectW(HANDLE handle, int size, LPVOID buffer)
 {
     GdiLock lock(GdiMutex());

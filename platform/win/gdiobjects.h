@@ -54,6 +54,9 @@ RasterPtr RasterOfBitmap(HBITMAP bitmap);
 // Makes a bitmap object over an existing raster (GDI+ hands its pixels out this way).
 HBITMAP MakeBitmap(const RasterPtr& raster, bool dib);
 
+// A solid brush that lives as the stock objects do: not counted, never deleted.
+HBRUSH MakeStockBrush(COLORREF color);
+
 // An opaque raster word from a COLORREF.
 inline uint32_t WordOf(COLORREF color)
 {

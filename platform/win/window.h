@@ -12,7 +12,11 @@
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_CLASSDC 0x0040
+#define CS_SAVEBITS 0x0800
 #define CS_GLOBALCLASS 0x4000
+#define CS_DROPSHADOW 0x00020000
 
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
@@ -191,4 +195,8 @@ HWND GetDesktopWindow();
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
+// Negative amounts shrink the rectangle.
+BOOL InflateRect(LPRECT rect, int dx, int dy);
+// The right and bottom edges are outside.
+BOOL PtInRect(const RECT* rect, POINT point);
 BOOL IsRectEmpty(const RECT* rect);
