@@ -73,8 +73,10 @@ HWND SetCapture(HWND window)
         old = q->capture;
         q->capture = window;
     }
-    if (old && old != window)
+    if (old && old != window) {
         SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+        winimpl::MouseLeaveOnCaptureLoss(old);
+    }
     return old;
 }
 
@@ -87,8 +89,10 @@ BOOL ReleaseCapture()
         old = q->capture;
         q->capture = nullptr;
     }
-    if (old)
+    if (old) {
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+        winimpl::MouseLeaveOnCaptureLoss(old);
+    }
     return TRUE;
 }
 

@@ -42,6 +42,9 @@ int ShowBox(ShownBox box, int defaultButton, bool answerable = true);
 void SetDesktopSize(int width, int height);
 HWND HostMainWindow();
 void SetActiveWindowForTest(HWND window);
+// The mouse leaves a window: a leave it tracks is posted and its tracking ends.
+// False when it tracked none.
+bool MouseLeaveForTest(HWND window);
 // Moves the timers' clock on, so that a test makes timers due without waiting.
 void AdvanceTimersForTest(unsigned milliseconds);
 // The brush a control's parent gave at its last paint (null before), and the

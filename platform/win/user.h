@@ -26,6 +26,24 @@
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
+// Mouse tracking. No mouse exists: a leave is posted when the tracked window
+// loses the capture, or when a test moves the mouse away.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_NONCLIENT 0x00000010
+#define TME_QUERY 0x40000000
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+// One window per thread is tracked, as the mouse is over one window at a time.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+
 // System colours: the standard scheme's values; an index the system does not
 // have gives 0, and no brush.
 #define COLOR_SCROLLBAR 0

@@ -83,6 +83,9 @@ void EnsureSystemClasses();
 void RegisterControlClasses();
 void RegisterDialogClass();
 
+// A window lost the capture: a mouse leave it tracks is posted.
+void MouseLeaveOnCaptureLoss(HWND window);
+
 // Message queues.
 using Clock = std::chrono::steady_clock;
 Clock::time_point TimerNow();
