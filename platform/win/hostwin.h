@@ -45,6 +45,21 @@ void SetActiveWindowForTest(HWND window);
 // The mouse leaves a window: a leave it tracks is posted and its tracking ends.
 // False when it tracked none.
 bool MouseLeaveForTest(HWND window);
+// The tools a tooltip window keeps, in the order they were added; empty for
+// a window that is no tooltip.
+struct ToolTipTool {
+    UINT flags = 0;
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    RECT rect{0, 0, 0, 0};
+    std::wstring text;       // empty for a callback or a resource id
+    bool callback = false;   // LPSTR_TEXTCALLBACKW
+    UINT resourceId = 0;
+};
+std::vector<ToolTipTool> ToolTipToolsForTest(HWND toolTip);
+// Whether the tooltip is active (TTM_ACTIVATE) and how many messages were relayed to it.
+bool ToolTipActiveForTest(HWND toolTip);
+int ToolTipRelayedForTest(HWND toolTip);
 // Moves the timers' clock on, so that a test makes timers due without waiting.
 void AdvanceTimersForTest(unsigned milliseconds);
 // The brush a control's parent gave at its last paint (null before), and the

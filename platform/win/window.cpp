@@ -209,6 +209,7 @@ void EnsureSystemClasses()
     std::call_once(once, [] {
         RegisterControlClasses();
         RegisterDialogClass();
+        RegisterToolTipClass();
     });
 }
 

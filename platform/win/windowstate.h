@@ -82,6 +82,7 @@ bool IsVisibleLocked(const Window& w);
 void EnsureSystemClasses();
 void RegisterControlClasses();
 void RegisterDialogClass();
+void RegisterToolTipClass();
 
 // A window lost the capture: a mouse leave it tracks is posted.
 void MouseLeaveOnCaptureLoss(HWND window);
