@@ -97,6 +97,10 @@ TEST_F(ToolTipsTest, ToolTexts)
         EXPECT_TRUE(tools.back().text.empty());
     }
     EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, 0));
+    if (sizeof(void*) == 8) {  // the sizes callers pass as literals
+        EXPECT_EQ(sizeof(TOOLINFOW), 72u);
+        EXPECT_EQ(TTTOOLINFOW_V2_SIZE, 64u);
+    }
 }
 
 TEST_F(ToolTipsTest, ActivationAndRelay)
