@@ -8,6 +8,7 @@
 #include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/user.h"
+#include "win/windowstate.h"
 
 namespace {
 
@@ -141,6 +142,13 @@ DWORD CommDlgExtendedError()
 {
     return t_lastDialogError;
 }
+
+namespace winimpl {
+void SetCommonDialogError(DWORD error)
+{
+    t_lastDialogError = error;
+}
+}  // namespace winimpl
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
                          LPCWSTR lpszFilter, HWND hWndParent)

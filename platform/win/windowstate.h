@@ -164,6 +164,9 @@ struct DialogTemplate {
 // False for data that is no dialog template or runs past its size.
 bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out);
 
+// What CommDlgExtendedError gives next on this thread.
+void SetCommonDialogError(DWORD error);
+
 // The script's turn in a modal loop; false when no line was for the dialog.
 bool RunDialogScriptLine(HWND dialog);
 
