@@ -127,3 +127,32 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT)
         return FALSE;
     }
 }
+
+namespace {
+// The one monitor's handle: not a pointer to anything.
+const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x10001));
+}  // namespace
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags)
+{
+    if (IsWindow(window) || flags == MONITOR_DEFAULTTOPRIMARY || flags == MONITOR_DEFAULTTONEAREST)
+        return kMonitor;
+    return nullptr;
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info)
+{
+    if (monitor != kMonitor || !info || info->cbSize < sizeof(MONITORINFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->rcMonitor = Screen();
+    info->rcWork = Screen();
+    info->dwFlags = MONITORINFOF_PRIMARY;
+    return TRUE;
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
+{
+    return GetMonitorInfoW(monitor, info);
+}

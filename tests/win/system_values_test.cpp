@@ -157,4 +157,60 @@ TEST_F(SystemValuesTest, InflateAndHitRectangles)
     EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
 }
 
+TEST_F(SystemValuesTest, OneMonitorCoversTheDesktop)
+{
+    cadhost::SetDesktopSize(1024, 768);
+    HWND window = cadhost::CreateWindowRecord(L"Probe", L"", nullptr);
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), monitor);
+    DestroyWindow(window);
+    EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), monitor);
+
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoA(monitor, &info));
+    EXPECT_EQ(info.rcWork.right, 1024);
+    EXPECT_EQ(info.rcWork.bottom, 768);
+    EXPECT_EQ(info.rcMonitor.right, 1024);
+    EXPECT_EQ(info.dwFlags, static_cast<DWORD>(MONITORINFOF_PRIMARY));
+    info.cbSize = 4;
+    EXPECT_FALSE(GetMonitorInfoW(monitor, &info));
+    EXPECT_FALSE(GetMonitorInfoW(nullptr, &info));
+}
+
+TEST_F(SystemValuesTest, SystemCursorsOnly)
+{
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), arrow);
+    EXPECT_NE(LoadCursorW(nullptr, IDC_HAND), arrow);
+    EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(100)), nullptr);
+    EXPECT_EQ(LoadCursorW(nullptr, L"arrow"), nullptr);
+    EXPECT_EQ(LoadCursorW(cadhost::ModuleForPath(L"/tmp/some.arx"), IDC_ARROW), nullptr);
+}
+
+TEST_F(SystemValuesTest, VersionTakesBothStructures)
+{
+    OSVERSIONINFOW plain{};
+    plain.dwOSVersionInfoSize = sizeof plain;
+    ASSERT_TRUE(GetVersionExW(&plain));
+    EXPECT_EQ(plain.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+    // Later than NT 5.1, so flat menus and drop shadows are asked for.
+    EXPECT_TRUE(plain.dwMajorVersion > 5 || (plain.dwMajorVersion == 5 && plain.dwMinorVersion >= 1));
+
+    OSVERSIONINFOEXW ex{};
+    ex.dwOSVersionInfoSize = sizeof ex;
+    ASSERT_TRUE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&ex)));
+    EXPECT_EQ(ex.dwMajorVersion, plain.dwMajorVersion);
+    EXPECT_EQ(ex.wProductType, VER_NT_WORKSTATION);
+
+    OSVERSIONINFOW bad{};
+    bad.dwOSVersionInfoSize = 8;
+    EXPECT_FALSE(GetVersionExW(&bad));
+    EXPECT_EQ(bad.dwMajorVersion, 0u);
+    EXPECT_FALSE(GetVersionExW(nullptr));
+}
+
 }  // namespace
