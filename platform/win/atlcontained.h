@@ -52,15 +52,11 @@ public:
 
     BOOL SubclassWindow(HWND window)
     {
-        if (this->m_hWnd || !::IsWindow(window))
+        if (this->m_hWnd)
             return FALSE;
-        Objects().Set(window, this);
-        WNDPROC old = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
-        if (!old) {
-            Objects().Remove(window);
+        WNDPROC old = detail::Subclass(Objects(), window, this, WindowProc);
+        if (!old)
             return FALSE;
-        }
         m_pfnSuperWindowProc = old;
         this->m_hWnd = window;
         return TRUE;

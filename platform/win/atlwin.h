@@ -268,6 +268,20 @@ TObject* BindCreating(HWND window, CObjectTable& table)
     return self;
 }
 
+// Gives the window a new procedure with the object behind it; its old
+// procedure, or null (and nothing changed) when that fails.
+inline WNDPROC Subclass(CObjectTable& table, HWND window, void* object, WNDPROC proc)
+{
+    if (!::IsWindow(window))
+        return nullptr;
+    table.Set(window, object);
+    WNDPROC old =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    if (!old)
+        table.Remove(window);
+    return old;
+}
+
 }  // namespace detail
 
 template <class TBase = CWindow>
@@ -355,15 +369,11 @@ public:
 
     BOOL SubclassWindow(HWND window)
     {
-        if (this->m_hWnd || !::IsWindow(window))
+        if (this->m_hWnd)
             return FALSE;
-        Objects().Set(window, this);
-        WNDPROC old = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
-        if (!old) {
-            Objects().Remove(window);
+        WNDPROC old = detail::Subclass(Objects(), window, this, GetWindowProc());
+        if (!old)
             return FALSE;
-        }
         m_pfnSuperWindowProc = old;
         this->m_hWnd = window;
         return TRUE;

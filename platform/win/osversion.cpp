@@ -17,7 +17,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info)
     std::wcsncpy(info->szCSDVersion, L"Service Pack 1", 127);
     info->szCSDVersion[127] = L'\0';
     if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
-        auto* ex = reinterpret_cast<OSVERSIONINFOEXW*>(info);
+        auto* ex = static_cast<OSVERSIONINFOEXW*>(info);
         ex->wServicePackMajor = 1;
         ex->wServicePackMinor = 0;
         ex->wSuiteMask = 0x0100;  // single user
