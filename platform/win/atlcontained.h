@@ -120,10 +120,12 @@ public:
             return nullptr;
         RECT r = rect.m_lpRect ? *rect.m_lpRect : CWindow::rcDefault;
         detail::t_creating = this;
+        // Sizes wrap as on the real system: rcDefault's give CW_USEDEFAULT.
+        const int cx = static_cast<int>(static_cast<unsigned>(r.right) - static_cast<unsigned>(r.left));
+        const int cy = static_cast<int>(static_cast<unsigned>(r.bottom) - static_cast<unsigned>(r.top));
         HWND window = ::CreateWindowExW(TWinTraits::GetWndExStyle(exStyle), m_createClass.c_str(), name,
-                                        TWinTraits::GetWndStyle(style), r.left, r.top, r.right - r.left,
-                                        r.bottom - r.top, parent, menuOrId.m_hMenu,
-                                        _AtlBaseModule.GetResourceInstance(), param);
+                                        TWinTraits::GetWndStyle(style), r.left, r.top, cx, cy, parent,
+                                        menuOrId.m_hMenu, _AtlBaseModule.GetResourceInstance(), param);
         detail::t_creating = nullptr;
         return window;
     }
