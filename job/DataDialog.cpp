@@ -1,8 +1,8 @@
 #include "job/DataDialog.h"
 
 #include <cmath>
-#include <cwctype>
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
 #include <boost/timer/timer.hpp>
 
@@ -25,16 +25,6 @@ const COLORREF kRunningTimeColor = 0xFFFF7F;
 const COLORREF kFinishedTimeColor = 0x7FFFFF;
 
 void Pause(long microseconds) { boost::this_thread::sleep(boost::posix_time::microseconds(microseconds)); }
-
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -232,7 +222,7 @@ LRESULT CDataDialog::OnElapsedTime(UINT, WPARAM wParam, LPARAM, BOOL&)
     m_ElapsedLabel.SetTextColor(static_cast<COLORREF>(wParam));
     wchar_t shown[260] = {0};
     m_ElapsedLabel.GetWindowText(shown, 260);
-    if (!EqualNoCase(shown, text))
+    if (!boost::algorithm::iequals(std::wstring(shown), text))
         m_ElapsedLabel.SetWindowText(text.c_str());
     return 0;
 }
@@ -302,7 +292,7 @@ void CDataDialog::ElapsedTimeThread(CDataDialog* dialog)
             break;
         const double t = static_cast<double>(timer.elapsed().wall) / 1e9;
         const std::wstring text = FormatElapsed(label, t);
-        if (!EqualNoCase(text, last)) {
+        if (!boost::algorithm::iequals(text, last)) {
             show(text, kRunningTimeColor);
             last = text;
         }

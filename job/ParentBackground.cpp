@@ -44,3 +44,18 @@ HBRUSH CreateParentBackgroundBrush(HWND control, HWND parent)
     ReleaseDC(parent, parentDC);
     return brush;
 }
+
+HBRUSH EnsureParentBrush(HBRUSH& cached, HWND control, HWND parent)
+{
+    if (!cached)
+        cached = CreateParentBackgroundBrush(control, parent);
+    return cached;
+}
+
+void DropBrush(HBRUSH& cached)
+{
+    if (cached) {
+        DeleteObject(cached);
+        cached = nullptr;
+    }
+}

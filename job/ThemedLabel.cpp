@@ -44,10 +44,7 @@ void CThemedLabelCtrl::SetTextFormat()
 
 void CThemedLabelCtrl::DropParentBrush()
 {
-    if (m_hParentBrush) {
-        DeleteObject(m_hParentBrush);
-        m_hParentBrush = nullptr;
-    }
+    DropBrush(m_hParentBrush);
 }
 
 LRESULT CThemedLabelCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
@@ -97,9 +94,7 @@ void CThemedLabelCtrl::Paint(HDC dc)
 {
     RECT client = {0, 0, 0, 0};
     GetClientRect(&client);
-    if (!m_hParentBrush)
-        m_hParentBrush = CreateParentBackgroundBrush(m_hWnd, m_hTopParent);
-    if (m_hParentBrush) {
+    if (EnsureParentBrush(m_hParentBrush, m_hWnd, m_hTopParent)) {
         HGDIOBJ oldBrush = SelectObject(dc, m_hParentBrush);
         PatBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, PATCOPY);
         SelectObject(dc, oldBrush);

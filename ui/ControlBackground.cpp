@@ -1,7 +1,5 @@
 #include "ui/ControlBackground.h"
 
-#include "job/ParentBackground.h"
-#include "win/gdi.h"
 #include "win/window.h"
 
 HWND FindTopParent(HWND control)
@@ -12,19 +10,4 @@ HWND FindTopParent(HWND control)
         at = (::GetWindowLongPtrW(at, GWL_STYLE) & WS_CHILD) ? ::GetParent(at) : ::GetWindow(at, GW_OWNER);
     }
     return top;
-}
-
-HBRUSH EnsureParentBrush(HBRUSH& cached, HWND control, HWND topParent)
-{
-    if (!cached)
-        cached = CreateParentBackgroundBrush(control, topParent);
-    return cached;
-}
-
-void DropBrush(HBRUSH& cached)
-{
-    if (cached) {
-        DeleteObject(cached);
-        cached = nullptr;
-    }
 }
