@@ -10,10 +10,8 @@
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
-#include "job/StageThreads.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
-#include "win/threadpriority.h"
 #include "win/window.h"
 
 namespace {
@@ -352,16 +350,15 @@ void CDataDialog::WorkThread(CDataDialog* dialog)
 
 void CDataDialog::RunStages(CDataDialog* dialog, CDivData* job)
 {
-    StartStageThread(job, PrepareDataThreadProc, job->m_PrepareThread, THREAD_PRIORITY_NORMAL, "\nTHREAD_ERROR 2");
+    StartPrepareDataThread();
     job->m_PrepareThread.join();
     if (g_WorkStage == 1 && !job->m_StageFailure) {
         ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 120);
-        StartStageThread(job, ComputeThreadProc, job->m_ComputeThread, THREAD_PRIORITY_HIGHEST, "\nTHREAD_ERROR 1");
+        StartComputeThread();
         job->m_ComputeThread.join();
         if (g_WorkStage == 2 && !job->m_StageFailure) {
             ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 140);
-            StartStageThread(job, OutputThreadProc, job->m_OutputThread, THREAD_PRIORITY_HIGHEST,
-                             "\nTHREAD_ERROR 2");
+            StartOutputThread();
             job->m_OutputThread.join();
             ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 130);
         }
