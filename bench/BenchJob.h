@@ -11,7 +11,7 @@
 
 #include "BoundaryInputs.h"
 #include "db/dbhost.h"
-#include "engine/ElementListOps.h"
+#include "engine/element/ElementListOps.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchJob.h"
-#include "engine/RunParameters.h"
+#include "engine/run/RunParameters.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <list>
 #include <vector>
 
-#include "engine/CurveDivision.h"
-#include "engine/KlvElement.h"
-#include "engine/LineArcApprox.h"
-#include "engine/RunParameters.h"
+#include "engine/element/CurveDivision.h"
+#include "engine/element/KlvElement.h"
+#include "engine/loop/LineArcApprox.h"
+#include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "job/CurveGeometryCheck.h"

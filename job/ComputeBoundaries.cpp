@@ -3,10 +3,10 @@
 #include <list>
 
 #include "ed/selection.h"
-#include "engine/BasePoint.h"
-#include "engine/ElementListOps.h"
-#include "engine/HullRegistry.h"
-#include "engine/WorkItems.h"
+#include "engine/run/BasePoint.h"
+#include "engine/element/ElementListOps.h"
+#include "engine/hull/HullRegistry.h"
+#include "engine/passes/WorkItems.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"

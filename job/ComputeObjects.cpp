@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/SplineSelfIntersection.h"
+#include "engine/element/SplineSelfIntersection.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"

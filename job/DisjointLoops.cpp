@@ -8,7 +8,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
-#include "engine/BoundaryNode.h"
+#include "engine/graph/BoundaryNode.h"
 #include "frame/ResultCodes.h"
 
 namespace bg = boost::geometry;

@@ -4,8 +4,8 @@
 #include <deque>
 #include <list>
 
-#include "engine/ClosedLoop.h"
-#include "engine/NodeGraph.h"
+#include "engine/loop/ClosedLoop.h"
+#include "engine/graph/NodeGraph.h"
 #include "ge/gepnt2d.h"
 
 typedef std::deque<std::list<CKlvClosedLoop>::iterator> LoopPositionList;

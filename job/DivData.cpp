@@ -3,7 +3,7 @@
 #include "ed/selection.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
-#include "engine/ElementListOps.h"
+#include "engine/element/ElementListOps.h"
 #include "job/ExplodeClassNames.h"
 #include "job/Layers.h"
 #include "job/TempBlockRecord.h"

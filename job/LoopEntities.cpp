@@ -5,10 +5,10 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/BoundaryNode.h"
-#include "engine/KlvElement.h"
-#include "engine/ParamIndex.h"
-#include "engine/RunParameters.h"
+#include "engine/graph/BoundaryNode.h"
+#include "engine/element/KlvElement.h"
+#include "engine/element/ParamIndex.h"
+#include "engine/run/RunParameters.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"

@@ -5,10 +5,10 @@
 #include <list>
 
 #include "db/acdb.h"
-#include "engine/ClosedLoop.h"
-#include "engine/LoopBimap.h"
-#include "engine/LoopPolygon.h"
-#include "engine/PolylineVertex.h"
+#include "engine/loop/ClosedLoop.h"
+#include "engine/graph/LoopBimap.h"
+#include "engine/loop/LoopPolygon.h"
+#include "engine/loop/PolylineVertex.h"
 
 // New entities that no database holds yet; whoever holds the list owns them.
 typedef std::list<AcDbEntity*> LoopEntityList;

@@ -3,8 +3,8 @@
 #pragma once
 #include <list>
 
-#include "engine/ClosedLoop.h"
-#include "engine/NodeGraph.h"
+#include "engine/loop/ClosedLoop.h"
+#include "engine/graph/NodeGraph.h"
 
 class CDivData;
 

@@ -6,7 +6,7 @@
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
-#include "engine/ElementListOps.h"
+#include "engine/element/ElementListOps.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
 

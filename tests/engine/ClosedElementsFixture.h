@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EntityElements.h"
-#include "engine/ElementListOps.h"
+#include "engine/element/ElementListOps.h"
 #include "frame/Globals.h"
 #include "ge/acge.h"
 

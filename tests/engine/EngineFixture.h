@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/acdb.h"
-#include "engine/RunParameters.h"
+#include "engine/run/RunParameters.h"
 #include "frame/SettingsData.h"
 #include "win/hostwin.h"
 

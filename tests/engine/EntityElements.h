@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "EngineFixture.h"
-#include "engine/KlvElement.h"
+#include "engine/element/KlvElement.h"
 
 class ElementTest : public EngineTest {
 protected:

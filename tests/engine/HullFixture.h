@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "EntityElements.h"
-#include "engine/ConvexHull.h"
-#include "engine/HullOperations.h"
-#include "engine/HullRegistry.h"
+#include "engine/hull/ConvexHull.h"
+#include "engine/hull/HullOperations.h"
+#include "engine/hull/HullRegistry.h"
 #include "frame/Globals.h"
 #include "win/kernel.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EntityElements.h"
-#include "engine/NodeGraph.h"
+#include "engine/graph/NodeGraph.h"
 #include "frame/Globals.h"
 
 class NodeGraphTest : public ElementTest {

@@ -7,8 +7,8 @@
 
 #include "JobFixture.h"
 #include "ed/hostcmd.h"
-#include "engine/ElementListOps.h"
-#include "engine/RunParameters.h"
+#include "engine/element/ElementListOps.h"
+#include "engine/run/RunParameters.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ComputeFixture.h"
-#include "engine/KlvElement.h"
-#include "engine/WorkItems.h"
+#include "engine/element/KlvElement.h"
+#include "engine/passes/WorkItems.h"
 #include "frame/ResultCodes.h"
 #include "job/RunLoopEngine.h"
-#include "engine/HullRegistry.h"
+#include "engine/hull/HullRegistry.h"
 #include "win/kernel.h"
 
 namespace {

@@ -1,6 +1,0 @@
-#include "engine/RunParameters.h"
-
-CRunParameters g_RunParameters;
-
-AcGeTol gEngineTol = AcGeContext::gTol;
-AcGeTol gClosureTol = AcGeContext::gTol;

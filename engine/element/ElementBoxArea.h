@@ -1,0 +1,9 @@
+// Ordering elements by the size of their boxes.
+#pragma once
+#include "engine/element/KlvElement.h"
+
+// Smaller box widened by m_ElementalFuzz first; a box whose area is not a
+// number counts as the largest, so that the order stays strict.
+struct ElementBoxAreaLess {
+    bool operator()(const CKlvElement* a, const CKlvElement* b) const;
+};

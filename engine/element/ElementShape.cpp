@@ -1,0 +1,26 @@
+// Where an element may be cut, and a closed arc turned into its circle.
+#include "engine/element/KlvElement.h"
+#include "ge/acge.h"
+
+bool CKlvElement::IsInteriorParam(const double& t) const
+{
+    if (!m_pCurve)
+        return false;
+    if (IsClosed())
+        return true;
+    AcGeInterval interval(1e-12);
+    m_pCurve->getInterval(interval);
+    return interval.lowerBound() + m_ParamTol < t && t < interval.upperBound() - m_ParamTol;
+}
+
+void CKlvElement::ArcToCircle()
+{
+    const AcGeCircArc2d* arc = AsArc();
+    if (!arc)
+        return;
+    AcGeCircArc2d* circle = new AcGeCircArc2d(arc->center(), arc->radius());
+    delete m_pCurve;
+    m_pCurve = circle;
+    m_Kind = ELEMENT_CIRCLE;
+    m_Source = boost::any();
+}

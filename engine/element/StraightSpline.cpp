@@ -1,0 +1,38 @@
+#include "engine/element/StraightSpline.h"
+
+#include <cmath>
+
+#include "db/acdb.h"
+#include "engine/run/RunParameters.h"
+#include "ge/acge.h"
+
+bool IsStraightSpline(const AcDbSpline* spline)
+{
+    if (!spline || spline->isClosed())
+        return false;
+    double endParam = 0.0, length = 0.0;
+    if (spline->getEndParam(endParam) != Acad::eOk || spline->getDistAtParam(endParam, length) != Acad::eOk)
+        return false;
+    AcGePoint3d start, end;
+    spline->getStartPoint(start);
+    spline->getEndPoint(end);
+    const AcGeLineSeg2d chord(AcGePoint2d(start.x, start.y), AcGePoint2d(end.x, end.y));
+    const double step = g_RunParameters.m_DivCurveLength;
+    if (!(length > step))
+        return true;
+    // Without a positive step there is no walk to judge by: the curve is kept.
+    if (!(step > 0.0) || !std::isfinite(length))
+        return false;
+    for (double d = step; d < 0.9 * length; d += step) {
+        double param = 0.0;
+        AcGePoint3d point;
+        if (spline->getParamAtDist(d, param) == Acad::eOk && spline->getPointAtParam(param, point) == Acad::eOk) {
+            const AcGePoint2d p(point.x, point.y);
+            if (p.distanceTo(chord.closestPointTo(p, AcGeContext::gTol)) > g_RunParameters.m_SubFuzz)
+                return false;
+        }
+        if (d + step == d)
+            break;
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "engine/common/DebugTrace.h"
+#include "engine/graph/LoopTrace.h"
+#include "frame/Boxes.h"
+#include "frame/Globals.h"
+#include "frame/ResultCodes.h"
+
+namespace {
+
+// Erases every record of the node together with its twin.
+void StripNode(BoundaryNodeMap& graph, NodeRecordSet& records)
+{
+    while (!records.empty()) {
+        const CKlvBoundaryNode record = *records.begin();
+        // Its own node first: a record naming its own node has no other twin.
+        records.erase(records.begin());
+        const BoundaryNodeMap::iterator far = graph.find(record.m_OtherNodeId);
+        if (far == graph.end()) {
+            ShowErrorBox(L"Internal Error #334");
+            continue;
+        }
+        const NodeRecordSet::iterator twin = far->second.find(record);
+        if (twin == far->second.end())
+            ShowErrorBox(L"Internal Error #335");
+        else
+            far->second.erase(twin);
+    }
+}
+
+}  // namespace
+
+int RemoveLoopFromGraph(BoundaryNodeMap& graph, const LoopBimap& loop)
+{
+    if (loop.empty()) {
+        ShowErrorBox(L"Internal Error #338");
+        return RESULT_OK;
+    }
+    try {
+        for (LoopBimap::right_const_iterator entry = loop.right.begin(); entry != loop.right.end(); ++entry) {
+            const BoundaryNodeMap::iterator* node = NodeOfRecord(entry->second);
+            if (!node) {
+                DebugTrace(L"\nNode Error 112");
+            } else {
+                StripNode(graph, (*node)->second);
+            }
+            if (g_AbortFlag)
+                throw ABORT_CODE;
+        }
+        PruneDanglingEnds(graph);
+    } catch (int& code) {
+        if (code == ABORT_CODE) {
+            ClearBoundaryNodeMap(graph);
+            throw;
+        }
+    } catch (...) {
+        ShowErrorBox(L"Internal Error #336");
+    }
+    return RESULT_OK;
+}

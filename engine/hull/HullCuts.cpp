@@ -1,0 +1,84 @@
+#include <boost/geometry.hpp>
+#include <iterator>
+#include <vector>
+
+#include "engine/element/ElementGroup.h"
+#include "engine/element/ElementListOps.h"
+#include "engine/hull/HullOperations.h"
+#include "engine/hull/HullPostProcessSteps.h"
+#include "engine/passes/SizeClassTrees.h"
+#include "frame/Boxes.h"
+#include "frame/ResultCodes.h"
+
+namespace {
+
+void AddSplitParams(const ElementList::iterator& element, std::list<double>& params, HullSplitMap& splits)
+{
+    const auto found = splits.find(element);
+    if (found == splits.end()) {
+        splits.emplace(element, boost::any(params));
+        return;
+    }
+    std::list<double>* known = boost::any_cast<std::list<double>>(&found->second);
+    if (!known) {
+        ShowErrorBox(L"Critical Error 23");
+        return;
+    }
+    known->splice(known->end(), params);
+}
+
+void CutByHull(CKlvConvexHull& hull, const Box2d& envelope, const MainTreeList& trees, const TraitsDeque& traits,
+               HullSplitMap& splits)
+{
+    for (const SegmentTree& tree : trees) {
+        // An element of many segments is crossed once.
+        std::vector<SegmentEntry> hits;
+        tree.query(boost::geometry::index::intersects(envelope), std::back_inserter(hits));
+        ElementGroup met;
+        for (const SegmentEntry& hit : hits)
+            met.insert(traits[hit.second].first);
+        for (const ElementList::iterator& element : met) {
+            std::list<double> params;
+            IntersectHullWithCurve(hull, **element, params);
+            if (!params.empty())
+                AddSplitParams(element, params, splits);
+            PollHullAbort();
+        }
+    }
+}
+
+void CutByGroups(const CHullGroups& groups, ElementList& elements, HullSplitMap& splits)
+{
+    MainTreeList trees;
+    TraitsDeque traits;
+    if (BuildSizeClassTrees(elements, trees, traits) != RESULT_OK)
+        return;
+    for (const HullGroupTree& group : groups.m_Groups) {
+        for (const HullGroupEntry& entry : group) {
+            CKlvConvexHull& hull = groups.HullOf(entry);
+            // A line group has no outline to cross.
+            if (hull.GetKind() == HULL_AREA_GROUP)
+                CutByHull(hull, entry.first, trees, traits, splits);
+            PollHullAbort();
+        }
+    }
+}
+
+}  // namespace
+
+void CollectHullCuts(const CHullGroups& groups, ElementList& elements, HullSplitMap& splits)
+{
+    ElementList aside;
+    ElementList circles;
+    try {
+        MoveElementsOfKind(elements, ELEMENT_POINT, aside);
+        MoveElementsOfKind(elements, ELEMENT_CIRCLE, circles);
+        aside.splice(aside.end(), circles);
+        if (!elements.empty())
+            CutByGroups(groups, elements, splits);
+    } catch (...) {
+        elements.splice(elements.end(), aside);
+        throw;
+    }
+    elements.splice(elements.end(), aside);
+}

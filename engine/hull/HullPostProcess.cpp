@@ -1,0 +1,36 @@
+#include "engine/hull/HullPostProcess.h"
+
+#include "engine/element/ElementListOps.h"
+#include "engine/hull/HullPostProcessSteps.h"
+#include "frame/Globals.h"
+#include "frame/ResultCodes.h"
+
+void PollHullAbort()
+{
+    if (g_AbortFlag)
+        throw ABORT_CODE;
+}
+
+int PostProcessHulls(std::list<CKlvConvexHull*>& hulls, ElementList& elements, const CFuzzEstimate* /*fuzz*/,
+                     ElementList& newSegments, HullSplitMap& splits)
+{
+    if (hulls.empty())
+        return RESULT_FAIL;
+    CHullGroups groups;
+    BuildHullGroups(hulls, groups);
+    CollectHullCuts(groups, elements, splits);
+
+    ElementList links;
+    try {
+        LinkNearbyHulls(groups, links);
+        RemoveDuplicateLinks(links);
+    } catch (const int& code) {
+        groups.Clear();
+        ClearElementList(links);
+        if (code == ABORT_CODE)
+            throw;
+        return RESULT_OK;
+    }
+    newSegments.splice(newSegments.end(), links);
+    return RESULT_OK;
+}

@@ -1,0 +1,29 @@
+// Geometry turned into lines and circular arcs, which the loop tracer and the
+// loop polygons handle best. One flatness rule throughout: where a curve's
+// bulge over its chord is at most m_SubFuzz, a line takes its place.
+#pragma once
+#include <list>
+
+#include "engine/element/ElementList.h"
+#include "ge/gepnt2d.h"
+
+class CKlvElement;
+
+// Replaces, in place, every arc whose middle lies within m_SubFuzz
+// (inclusive) of its chord by the line between its ends. RESULT_OK.
+int StraightenFlatArcs(ElementList& list);
+
+// Appends to `out` a chain of lines and three-point arcs through the points,
+// in order: a triple of chords of comparable length whose middle stands off
+// its outer chord by more than m_SubFuzz and less than 0.4 times that chord
+// becomes an arc running counter-clockwise, a flatter one a line over its
+// middle, a steeper one two lines. A line between coinciding points and an
+// element of points that are not numbers are not appended. RESULT_FAIL for
+// fewer than two points, else RESULT_OK. On a cancel the elements appended
+// by the call are destroyed before ABORT_CODE goes on.
+int BuildElementsFromPoints(std::list<AcGePoint2d>& points, ElementList& out);
+
+// Appends the chain of BuildElementsFromPoints through the element's sample
+// points, thinned within 0.7 x m_MainFuzz of their neighbours' chords;
+// nothing for an element without curve or samples. RESULT_OK.
+int ApproximateByArcs(const CKlvElement& element, ElementList& out);

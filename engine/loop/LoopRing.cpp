@@ -1,0 +1,156 @@
+#include "engine/loop/LoopRing.h"
+
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/element/CurveDivision.h"
+#include "engine/common/DebugTrace.h"
+#include "engine/element/KlvElement.h"
+#include "engine/element/ParamIndex.h"
+#include "engine/run/RunParameters.h"
+#include "engine/element/Samplers.h"
+#include "frame/Boxes.h"
+#include "frame/Globals.h"
+#include "frame/ResultCodes.h"
+
+namespace {
+
+typedef LoopBimap::right_map::const_iterator EntryIter;
+
+class RingPoints {
+public:
+    explicit RingPoints(LoopPointMap& out) : m_Out(out) {}
+    void Add(const AcGePoint2d& p) { m_Out.insert(LoopPointMap::value_type(m_Index++, AcGePoint3d(p.x, p.y, 0.0))); }
+    void Add(const AcGePoint3d& p) { Add(AcGePoint2d(p.x, p.y)); }
+
+private:
+    LoopPointMap& m_Out;
+    int m_Index = 0;
+};
+
+int16_t OtherEnd(const CKlvBoundaryNode& entry) { return static_cast<int16_t>(1 - entry.m_EndFlag); }
+
+// An arc from the end it leaves toward the end it arrives at. When entries
+// were merged away after it, the arc through its ends and the point where
+// `runsTo` leaves stands for the whole run.
+void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, RingPoints& ring)
+{
+    const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
+    std::shared_ptr<CKlvElement> joined;
+    const CKlvElement* divided = entry.GetElement();
+    if (runsTo) {
+        joined.reset(CKlvElement::FromPoints3d(
+            {leaves, GetElementEndPoint(entry, entry.m_EndFlag), GetElementEndPoint(*runsTo, OtherEnd(*runsTo))}));
+        // Three points on one line make no arc: the entry's own arc is used.
+        if (joined && joined->IsArc() && joined->IsValid())
+            divided = joined.get();
+    }
+    ParamPointMap points;
+    DivideElementToPointMap(*divided, g_RunParameters.m_DivPolygonLength, points);
+    if (points.size() < 2)
+        return;
+    const AcGePoint2d first = points.begin()->second;
+    if (AcGePoint3d(first.x, first.y, 0.0).distanceTo(leaves) < g_RunParameters.m_SubFuzz) {
+        for (auto p = points.begin(); p != std::prev(points.end()); ++p)
+            ring.Add(p->second);
+    } else {
+        for (auto p = points.rbegin(); p != std::prev(points.rend()); ++p)
+            ring.Add(p->second);
+    }
+}
+
+void AddIndexPoints(const CKlvBoundaryNode& entry, RingPoints& ring)
+{
+    const CKlvElement& element = *entry.GetElement();
+    std::deque<AcGePoint2d> samples;
+    QueryElementIndex(element, samples);
+    const size_t n = samples.size();
+    if (n <= 1) {
+        DebugTrace(L"\nPointDeque Size: %d, Type: %d", static_cast<int>(n), static_cast<int>(element.GetKind()));
+        ShowErrorBox(L"Error 182-12");
+        return;
+    }
+    const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
+    const AcGePoint3d arrives = GetElementEndPoint(entry, entry.m_EndFlag);
+    const double tolerance = g_RunParameters.m_SubFuzz;
+    if (samples.front().distanceTo(AcGePoint2d(leaves.x, leaves.y)) < tolerance) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            ring.Add(samples[i]);
+    } else if (samples.front().distanceTo(AcGePoint2d(arrives.x, arrives.y)) < tolerance) {
+        for (size_t i = n - 1; i >= 1; --i)
+            ring.Add(samples[i]);
+    } else {
+        ShowErrorBox(L"Error 182-11");
+    }
+}
+
+// The entry where a run of arcs merged away after `it` ends; null when none
+// was. Merged entries leave gaps in the keys; after the last entry the run
+// ends at the first, where the walk closes.
+const CKlvBoundaryNode* MergedRunEnd(const LoopBimap& loop, const EntryIter& it)
+{
+    const EntryIter next = std::next(it);
+    if (next != loop.right.end())
+        return next->first - it->first > 1.0f ? &next->second : nullptr;
+    const CKlvBoundaryNode& first = loop.right.begin()->second;
+    const AcGePoint3d arrives = GetElementEndPoint(it->second, it->second.m_EndFlag);
+    const bool apart = GetElementEndPoint(first, OtherEnd(first)).distanceTo(arrives) > g_RunParameters.m_ElementalFuzz;
+    return apart ? &first : nullptr;
+}
+
+}  // namespace
+
+int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
+{
+    if (loop.size() <= 1) {
+        if (loop.size() == 1) {
+            const CKlvElement* element = loop.right.begin()->second.GetElement();
+            if (element && element->IsArc())
+                DivideCircleElement(*element, out);
+        }
+        return RESULT_OK;
+    }
+    RingPoints ring(out);
+    const EntryIter end = loop.right.end();
+    for (EntryIter it = loop.right.begin(); it != end; ++it) {
+        const CKlvBoundaryNode& entry = it->second;
+        const CKlvElement* element = entry.GetElement();
+        if (!element)
+            continue;
+        switch (element->GetKind()) {
+        case ELEMENT_LINE:
+            ring.Add(GetElementEndPoint(entry, OtherEnd(entry)));
+            break;
+        case ELEMENT_ARC:
+            AddArc(entry, MergedRunEnd(loop, it), ring);
+            break;
+        case ELEMENT_SPLINE:
+        case ELEMENT_ELLIPTICAL_ARC:
+            AddIndexPoints(entry, ring);
+            break;
+        default:
+            break;
+        }
+        if (g_AbortFlag)
+            throw ABORT_CODE;
+    }
+    return RESULT_OK;
+}
+
+int FillRingFromPointMap(const LoopPointMap& points, LoopRing& outerRing, const bool& forward)
+{
+    if (points.empty())
+        return RESULT_OK;
+    const auto add = [&outerRing](const AcGePoint3d& p) { outerRing.push_back(AcGePoint2d(p.x, p.y)); };
+    if (forward) {
+        for (const LoopPointMap::value_type& p : points)
+            add(p.second);
+    } else {
+        for (auto p = points.rbegin(); p != points.rend(); ++p)
+            add(p->second);
+    }
+    outerRing.push_back(outerRing.front());
+    return RESULT_OK;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <list>
+#include <memory>
+
+#include "EntityElements.h"
+#include "engine/element/ParamIndex.h"
+#include "frame/ResultCodes.h"
+#include "ge/acge.h"
+
+namespace {
+
+AcDbEllipse* FullEllipse()
+{
+    return new AcDbEllipse(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 0, 0), 0.5);
+}
+
+// The curve's points at the entries' parameters, in parameter order.
+std::deque<AcGePoint2d> EntryPoints(const CKlvElement& element)
+{
+    std::deque<AcGePoint2d> points;
+    for (const ParamEntry& entry : element.m_ParamEntries)
+        points.push_back(element.GetCurve()->evalPoint(entry.first));
+    return points;
+}
+
+TEST_F(ElementTest, IndexPointsAreTheSamplesInParameterOrder)
+{
+    CKlvElement* spline = FromEntity(CurvedSpline());
+    ASSERT_GT(spline->m_ParamEntries.size(), 10u);
+    std::deque<AcGePoint2d> points{AcGePoint2d(9, 9)};
+    EXPECT_EQ(QueryElementIndex(*spline, points), RESULT_OK);
+    EXPECT_EQ(points, EntryPoints(*spline));
+    // Without samples the caller's points stay.
+    CKlvElement* line = Make(CKlvElement::FromPoints({AcGePoint2d(0, 0), AcGePoint2d(1, 0)}));
+    EXPECT_EQ(QueryElementIndex(*line, points), RESULT_OK);
+    EXPECT_EQ(points, EntryPoints(*spline));
+}
+
+TEST_F(ElementTest, ACopysIndexOutlivesTheOriginal)
+{
+    std::unique_ptr<CKlvElement> original(CKlvElement::FromEntity(Add(FullEllipse())));
+    const std::deque<AcGePoint2d> expected = EntryPoints(*original);
+    std::unique_ptr<CKlvElement> copy(CKlvElement::Clone(*original));
+    original.reset();
+    std::deque<AcGePoint2d> points;
+    QueryElementIndex(*copy, points);
+    EXPECT_EQ(points, expected);
+}
+
+struct Vertex {
+    double x, y, bulge;
+};
+
+void ExpectVertices(const std::list<PolylineVertex>& actual, const std::vector<Vertex>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    auto it = actual.begin();
+    for (const Vertex& v : expected) {
+        EXPECT_NEAR(it->x, v.x, 1e-9);
+        EXPECT_NEAR(it->y, v.y, 1e-9);
+        EXPECT_EQ(it->bulge, v.bulge);
+        ++it;
+    }
+}
+
+TEST_F(ElementTest, CircleOutlineIsTwoHalfCircles)
+{
+    std::list<PolylineVertex> vertices{{1, 1, 1}};
+    CKlvElement* circle = FromEntity(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    EXPECT_EQ(QueryArcIndex(*circle, vertices), RESULT_OK);
+    ExpectVertices(vertices, {{3, 5, 1.0}, {7, 5, 1.0}});
+    CKlvElement* arc = Make(CKlvElement::FromPoints({AcGePoint2d(1, 0), AcGePoint2d(0, 1), AcGePoint2d(-1, 0)}));
+    EXPECT_EQ(QueryArcIndex(*arc, vertices), RESULT_OK);
+    ExpectVertices(vertices, {{-1, 0, 1.0}, {1, 0, 1.0}});
+}
+
+TEST_F(ElementTest, ClosedCurveOutlineIsItsSamples)
+{
+    std::list<PolylineVertex> vertices{{1, 1, 1}};
+    CKlvElement* ellipse = FromEntity(FullEllipse());
+    ASSERT_TRUE(ellipse->IsClosed());
+    EXPECT_EQ(QueryArcIndex(*ellipse, vertices), RESULT_OK);
+    std::vector<Vertex> expected;
+    for (const AcGePoint2d& p : EntryPoints(*ellipse))
+        expected.push_back({p.x, p.y, 0.0});
+    ExpectVertices(vertices, expected);
+    // An open curve has no outline of its own.
+    CKlvElement* spline = FromEntity(CurvedSpline());
+    EXPECT_EQ(QueryArcIndex(*spline, vertices), RESULT_OK);
+    EXPECT_TRUE(vertices.empty());
+    EXPECT_TRUE(ErrorBoxTexts().empty());
+}
+
+TEST_F(ElementTest, ClosedCurveWithoutSamplesHasNoOutline)
+{
+    CKlvElement* ellipse = FromEntity(FullEllipse());
+    ellipse->m_ParamEntries.clear();
+    std::list<PolylineVertex> vertices{{1, 1, 1}};
+    EXPECT_EQ(QueryArcIndex(*ellipse, vertices), RESULT_OK);
+    EXPECT_TRUE(vertices.empty());
+    EXPECT_EQ(ErrorBoxTexts(), std::vector<std::wstring>{L"\nError 22-11-09"});
+}
+
+}  // namespace
