@@ -16,8 +16,8 @@
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"
 #include "job/DivData.h"
-#include "job/ObjectBase.h"
-#include "job/PlaneTransform.h"
+#include "job/read/ObjectBase.h"
+#include "job/plane/PlaneTransform.h"
 #include "win/hostwin.h"
 
 namespace bench {

@@ -14,7 +14,7 @@
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "frame/UnicodeText.h"
-#include "job/DataDialog.h"
+#include "job/statusbox/DataDialog.h"
 #include "job/DivData.h"
 #include "win/win32.h"
 

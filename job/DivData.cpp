@@ -4,8 +4,8 @@
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "engine/element/ElementListOps.h"
-#include "job/ExplodeClassNames.h"
-#include "job/Layers.h"
+#include "job/read/ExplodeClassNames.h"
+#include "job/output/Layers.h"
 #include "job/TempBlockRecord.h"
 
 CDivData* g_pDivData = nullptr;

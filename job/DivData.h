@@ -16,7 +16,7 @@
 #include "engine/element/ElementList.h"
 #include "engine/run/FuzzEstimate.h"
 #include "ge/geplane.h"
-#include "job/ObjectBase.h"
+#include "job/read/ObjectBase.h"
 #include "job/ObjectIdLists.h"
 
 class CDivData {

@@ -13,8 +13,8 @@
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"
 #include "job/DivData.h"
-#include "job/ObjectBase.h"
-#include "job/PlaneTransform.h"
+#include "job/read/ObjectBase.h"
+#include "job/plane/PlaneTransform.h"
 
 constexpr double kPi = 3.14159265358979323846;
 

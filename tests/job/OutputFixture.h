@@ -16,8 +16,8 @@
 #include "frame/Globals.h"
 #include "frame/SettingsData.h"
 #include "ge/acge.h"
-#include "job/LoopEntities.h"
-#include "job/PlaneTransform.h"
+#include "job/output/LoopEntities.h"
+#include "job/plane/PlaneTransform.h"
 
 class OutputTest : public JobTest {
 public:

@@ -5,7 +5,7 @@
 
 #include "JobFixture.h"
 #include "frame/PlaneTolerance.h"
-#include "job/ObjectBase.h"
+#include "job/read/ObjectBase.h"
 
 class PlaneTest : public JobTest {
 protected:

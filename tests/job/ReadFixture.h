@@ -12,8 +12,8 @@
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "job/DivData.h"
-#include "job/ExplodeClassNames.h"
-#include "job/ObjectBase.h"
+#include "job/read/ExplodeClassNames.h"
+#include "job/read/ObjectBase.h"
 
 // One object of the base: its source, kind and ends (curves only).
 struct ReadPiece {

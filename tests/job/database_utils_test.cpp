@@ -4,7 +4,7 @@
 
 #include "JobFixture.h"
 #include "frame/ResultCodes.h"
-#include "job/BlockTransform.h"
+#include "job/read/BlockTransform.h"
 #include "job/DatabaseUtils.h"
 
 namespace {

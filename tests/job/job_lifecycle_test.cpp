@@ -7,7 +7,7 @@
 #include "ed/hostio.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
-#include "job/Layers.h"
+#include "job/output/Layers.h"
 #include "job/TempBlockRecord.h"
 
 namespace {

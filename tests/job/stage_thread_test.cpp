@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "JobFixture.h"
-#include "job/AnonymousGroup.h"
+#include "job/output/AnonymousGroup.h"
 #include "job/DatabaseUtils.h"
 #include "job/DivData.h"
-#include "job/Layers.h"
+#include "job/output/Layers.h"
 #include "job/TempBlockRecord.h"
 
 namespace {

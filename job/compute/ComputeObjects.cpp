@@ -1,0 +1,173 @@
+#include "job/compute/ComputeObjects.h"
+
+#include <iterator>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "engine/element/SplineSelfIntersection.h"
+#include "frame/Globals.h"
+#include "frame/PlaneTolerance.h"
+#include "frame/ResultCodes.h"
+#include "job/plane/CommonPlane.h"
+#include "job/compute/CurveGeometryCheck.h"
+#include "job/compute/CurveQueries.h"
+#include "job/DivData.h"
+#include "job/plane/EntityPlane.h"
+#include "job/plane/PlaneTransform.h"
+#include "win/win32.h"
+
+namespace {
+
+// The shortest curve that still counts.
+const double kMinCurveLength = 1e-5;
+
+template <class Drop>
+void DeleteObjectsWhere(ObjectBase& base, Drop drop)
+{
+    for (auto it = base.left.begin(); it != base.left.end();) {
+        auto next = std::next(it);
+        if (drop(it->second)) {
+            delete it->second;
+            base.left.erase(it);
+        }
+        it = next;
+    }
+}
+
+void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGePlane& plane)
+{
+    for (const ObjectEntry& entry : objects) {
+        AcDbCurve* curve = AcDbCurve::cast(EntryObject(entry));
+        if (!curve)
+            continue;
+        AcDbCurve* projected = nullptr;
+        const Acad::ErrorStatus status = curve->getOrthoProjectedCurve(plane, projected);
+        if (status == Acad::eOk && projected && base.left.replace_data(entry, projected)) {
+            delete curve;
+            continue;
+        }
+        delete projected;
+        wchar_t text[128] = {0};
+        swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\ngetOrthoProjectedCurve Error: (%d)",
+                   static_cast<int>(status));
+        OutputDebugStringW(text);
+    }
+}
+
+}  // namespace
+
+void SplitSelfCrossingSplines(ObjectBase& base)
+{
+    std::vector<ObjectEntry> split;
+    std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
+    for (auto it = base.left.begin(); it != base.left.end(); ++it) {
+        AcDbSpline* spline = AcDbSpline::cast(it->second);
+        if (!spline)
+            continue;
+        std::list<AcRxObject*> parts;
+        SplitSplineAtSelfIntersections(spline, parts);
+        if (parts.empty())
+            continue;
+        split.push_back(it);
+        for (AcRxObject* part : parts)
+            pieces.emplace_back(it->first, part);
+    }
+    for (const ObjectEntry& entry : split) {
+        delete entry->second;
+        base.left.erase(entry);
+    }
+    for (const auto& piece : pieces)
+        if (!InsertObject(base, piece.first, piece.second))
+            delete piece.second;
+}
+
+void RemoveUnusableObjects(ObjectBase& base)
+{
+    DeleteObjectsWhere(base,
+                       [](AcRxObject* object) { return !CollectCurveGeometry(object) || !IsEntityPlanar(object); });
+    DeleteObjectsWhere(base, [](AcRxObject* object) { return GetEntityCurveLength(object) < kMinCurveLength; });
+}
+
+ObjectEntryList OrderForPlaneTally(ObjectBase& base)
+{
+    ObjectEntryList ordered;
+    for (auto it = base.right.begin(); it != base.right.end(); ++it) {
+        const ObjectEntry entry = base.project_left(it);
+        // Their own plane is certain, where a line only spans one with others.
+        if (AcDbCircle::cast(it->first) || AcDbArc::cast(it->first))
+            ordered.push_front(entry);
+        else
+            ordered.push_back(entry);
+    }
+    return ordered;
+}
+
+void TallyPlanes(const ObjectEntryList& objects, PlaneTally& tally)
+{
+    ObjectEntryList remaining(objects);
+    try {
+        while (!remaining.empty()) {
+            AcGePlane plane;
+            if (FindCommonPlane(remaining, plane, g_PlaneTol) == RESULT_OK) {
+                int count = 1;
+                for (auto it = std::next(remaining.begin()); it != remaining.end();) {
+                    if (IsCurveOnPlane(EntryObject(*it), plane)) {
+                        it = remaining.erase(it);
+                        ++count;
+                    } else {
+                        ++it;
+                    }
+                }
+                tally.insert(std::make_pair(count, plane));
+            }
+            remaining.pop_front();
+            if (g_AbortFlag)
+                throw ABORT_CODE;
+        }
+    } catch (int& code) {
+        if (code == ABORT_CODE) {
+            tally.clear();
+            throw;
+        }
+    }
+}
+
+AcGePlane FacingUp(const AcGePlane& plane)
+{
+    if (plane.normal().z >= 0.0)
+        return plane;
+    AcGePoint3d origin;
+    AcGeVector3d xAxis, yAxis;
+    plane.getCoordSystem(origin, xAxis, yAxis);
+    return AcGePlane(origin, -plane.normal());
+}
+
+void ProjectOntoWorkPlane(ObjectBase& base, ObjectEntryList& others, ObjectEntryList& onPlane,
+                          const AcGePlane& plane)
+{
+    while (!others.empty()) {
+        const size_t before = others.size();
+        ObjectEntryList group;
+        AcGePlane groupPlane;
+        CDivData::ExtractPlaneGroup(others, group, groupPlane, g_PlaneTol);
+        wchar_t text[128] = {0};
+        swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\n--Output ObjectList2 size: %d",
+                   static_cast<int>(group.size()));
+        OutputDebugStringW(text);
+        groupPlane = FacingUp(groupPlane);
+        NormalizeOrientations(group, groupPlane);
+        ProjectCurves(base, group, plane);
+        onPlane.splice(onPlane.end(), group);
+        // Each group takes at least one object; should one ever take none,
+        // the rest stays off the plane rather than the stage running forever.
+        if (others.size() >= before)
+            others.clear();
+    }
+}
+
+void NormalizeOrientations(const ObjectEntryList& objects, const AcGePlane& plane)
+{
+    for (const ObjectEntry& entry : objects)
+        NormalizeCurveOrientation(EntryObject(entry), plane.normal());
+}

@@ -1,0 +1,234 @@
+#include "job/compute/RunLoopEngine.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/thread/thread.hpp>
+#include <exception>
+#include <iterator>
+#include <list>
+#include <utility>
+
+#include "engine/passes/ClosedElements.h"
+#include "engine/element/ElementListOps.h"
+#include "engine/passes/FirstPass.h"
+#include "engine/hull/HullRegistry.h"
+#include "engine/element/KlvElement.h"
+#include "engine/loop/LineArcApprox.h"
+#include "engine/graph/LoopTrace.h"
+#include "engine/graph/NodeGraph.h"
+#include "engine/passes/SecondPass.h"
+#include "frame/Globals.h"
+#include "frame/HostVersion.h"
+#include "frame/ResultCodes.h"
+#include "job/compute/DisjointLoops.h"
+#include "job/DivData.h"
+#include "win/win32.h"
+
+namespace {
+
+// Splines and elliptical arcs become lines and arcs, appended at the end.
+void ApproximateCurvedElements(ElementList& work)
+{
+    ElementList approximated;
+    for (auto it = work.begin(); it != work.end();) {
+        const ElementKind kind = (*it)->GetKind();
+        if (kind != ELEMENT_SPLINE && kind != ELEMENT_ELLIPTICAL_ARC) {
+            ++it;
+            continue;
+        }
+        try {
+            ApproximateByArcs(**it, approximated);
+        } catch (...) {
+            ClearElementList(approximated);
+            throw;
+        }
+        delete *it;
+        it = work.erase(it);
+    }
+    work.splice(work.end(), approximated);
+}
+
+void DropSources(ElementList& elements)
+{
+    for (CKlvElement* element : elements)
+        element->m_Source = boost::any();
+}
+
+// An arc that closes on itself is a full circle and a boundary of its own.
+void MoveClosedArcsAsCircles(ElementList& work, ElementList& closed)
+{
+    for (auto it = work.begin(); it != work.end();) {
+        auto next = std::next(it);
+        if ((*it)->IsArc() && (*it)->IsClosed()) {
+            (*it)->ArcToCircle();
+            closed.splice(closed.end(), work, it);
+        }
+        it = next;
+    }
+    for (CKlvElement* element : closed)
+        if (element->IsArc() && element->IsClosed())
+            element->ArcToCircle();
+}
+
+std::pair<size_t, size_t> GraphSize(const BoundaryNodeMap& graph)
+{
+    size_t records = 0;
+    for (const auto& node : graph)
+        records += node.second.size();
+    return std::make_pair(graph.size(), records);
+}
+
+}  // namespace
+
+void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
+{
+    LoopBimap loop;
+    while (!graph.empty()) {
+        const std::pair<size_t, size_t> before = GraphSize(graph);
+        TraceLoop(graph, loop);
+        RemoveLoopFromGraph(graph, loop);
+        if (loop.size() > 1) {
+            loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
+            // Counter-clockwise: not an outline of the tracer's.
+            if (loops.back().m_Area < 0.0)
+                loops.pop_back();
+        }
+        loop.clear();
+        if (!graph.empty())
+            RemoveEnclosedComponents(graph, loops);
+        if (g_AbortFlag)
+            throw ABORT_CODE;
+        // A graph that breaks the tracer's invariants can give a pass that
+        // takes nothing out; tracing it again would never end.
+        if (!graph.empty() && GraphSize(graph) == before)
+            break;
+    }
+}
+
+int CDivData::RunLoopEngine()
+{
+    ClearThreadHulls();
+    ElementList work, closed;
+    {
+        boost::mutex::scoped_lock lock(m_WorkItemsMutex);
+        while (!m_WorkItems.empty()) {
+            for (const ElementList::iterator& position : m_WorkItems.back())
+                work.splice(work.end(), m_Elements, position);
+            m_WorkItems.pop_back();
+        }
+    }
+    std::list<CKlvClosedLoop> loops;
+    BoundaryNodeMap graph;
+    try {
+        RunElementStages1(work);
+        MoveClosedElements(work, closed);
+        RemoveDuplicateClosedElements(closed);
+        RunElementStages2(work, &m_Fuzz);
+        ApproximateCurvedElements(work);
+        DropSources(work);
+        DropSources(closed);
+        MoveClosedArcsAsCircles(work, closed);
+        graph = BuildBoundaryNodes(work);
+        TraceGraphLoops(graph, loops);
+        boost::mutex::scoped_lock lock(m_ResultsMutex);
+        for (CKlvElement* element : closed)
+            m_Loops.push_back(CKlvClosedLoop::FromClosedElement(*element));
+        m_Loops.splice(m_Loops.end(), loops);
+        m_UsedElements.splice(m_UsedElements.end(), closed);
+        m_UsedElements.splice(m_UsedElements.end(), work);
+    } catch (int& code) {
+        // The graph and the loops refer to the elements: they go first.
+        graph.clear();
+        loops.clear();
+        if (code == ABORT_CODE) {
+            ClearElementList(work);
+            ClearElementList(closed);
+            boost::mutex::scoped_lock lock(m_ResultsMutex);
+            m_Loops.clear();
+            return RESULT_FAIL;
+        }
+        // The elements are kept with the used ones, so that none is lost.
+        boost::mutex::scoped_lock lock(m_ResultsMutex);
+        m_UsedElements.splice(m_UsedElements.end(), closed);
+        m_UsedElements.splice(m_UsedElements.end(), work);
+    } catch (...) {
+        // Anything else (memory running out, say) is the stage's to report;
+        // the elements taken stay with the job, which frees them.
+        graph.clear();
+        loops.clear();
+        {
+            boost::mutex::scoped_lock lock(m_ResultsMutex);
+            m_UsedElements.splice(m_UsedElements.end(), closed);
+            m_UsedElements.splice(m_UsedElements.end(), work);
+        }
+        throw;
+    }
+    return RESULT_OK;
+}
+
+void RunLoopEngineTask(CDivData* job)
+{
+    job->RunLoopEngine();
+}
+
+void RunLoopEngineWorkers(CDivData& job)
+{
+    HostVersion host = GetBuildHostVersion();
+    ReadHostVersion(host);
+    if (!host.IsAutoCAD() || host.GetMajor() < 20) {
+        // Every call takes all queued items, so one call does the work.
+        while (!job.m_WorkItems.empty())
+            job.RunLoopEngine();
+        return;
+    }
+    // A failure on a pool thread is kept and passed on once every thread has
+    // ended: thrown out of a pool thread it would end the host.
+    boost::mutex failureMutex;
+    std::exception_ptr failure;
+    boost::asio::io_context queue;
+    auto guard = boost::asio::make_work_guard(queue);
+    boost::thread_group threads;
+    // However this function is left, no thread may outlive the queue it runs.
+    struct CPoolJoin {
+        decltype(guard)& m_Guard;
+        boost::thread_group& m_Threads;
+        ~CPoolJoin()
+        {
+            m_Guard.reset();
+            m_Threads.join_all();
+        }
+    } join{guard, threads};
+    const unsigned count = boost::thread::hardware_concurrency();
+    // A count the system cannot tell is 0: one thread still has to run.
+    for (unsigned i = 0; i < (count > 0 ? count : 1u); ++i) {
+        try {
+            threads.create_thread([&queue] { queue.run(); });
+        } catch (const boost::thread_resource_error&) {
+            break;
+        }
+    }
+    const int items = static_cast<int>(job.m_WorkItems.size());
+    wchar_t text[128] = {0};
+    swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nThreadCounter: <%d>, ListSize: <%d>", static_cast<int>(count),
+               items);
+    OutputDebugStringW(text);
+    for (int i = 0; i < items; ++i) {
+        boost::asio::post(queue, [&job, &failureMutex, &failure] {
+            try {
+                RunLoopEngineTask(&job);
+            } catch (...) {
+                boost::mutex::scoped_lock lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        });
+    }
+    guard.reset();
+    // Without a thread of its own the queue is drained here.
+    if (threads.size() == 0)
+        queue.run();
+    threads.join_all();
+    if (failure)
+        std::rethrow_exception(failure);
+}

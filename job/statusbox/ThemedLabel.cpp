@@ -1,0 +1,109 @@
+#include "job/statusbox/ThemedLabel.h"
+
+#include "job/statusbox/ParentBackground.h"
+#include "win/gdi.h"
+#include "win/window.h"
+
+CThemedLabelCtrl::~CThemedLabelCtrl()
+{
+    DropParentBrush();
+}
+
+BOOL CThemedLabelCtrl::SubclassWindow(HWND window)
+{
+    if (!CWindowImpl::SubclassWindow(window))
+        return FALSE;
+    Init();
+    return TRUE;
+}
+
+void CThemedLabelCtrl::Init()
+{
+    HWND top = m_hWnd;
+    for (HWND up = ::GetParent(top); up; up = ::GetParent(up))
+        top = up;
+    m_hTopParent = top;
+    m_Format = DT_SINGLELINE | DT_NOPREFIX;
+    m_hFont = reinterpret_cast<HFONT>(::SendMessageW(::GetParent(m_hWnd), WM_GETFONT, 0, 0));
+    m_TextColor = 0;
+}
+
+void CThemedLabelCtrl::SetTextColor(COLORREF color)
+{
+    m_TextColor = color;
+    if (IsWindow())
+        InvalidateRect(nullptr, TRUE);
+}
+
+void CThemedLabelCtrl::SetTextFormat()
+{
+    m_Format = DT_VCENTER;
+    if (IsWindow())
+        InvalidateRect(nullptr, TRUE);
+}
+
+void CThemedLabelCtrl::DropParentBrush()
+{
+    DropBrush(m_hParentBrush);
+}
+
+LRESULT CThemedLabelCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    Init();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CThemedLabelCtrl::OnMoveOrSize(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // What lies behind the label has changed.
+    DropParentBrush();
+    return 1;
+}
+
+LRESULT CThemedLabelCtrl::OnSetFont(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    m_hFont = reinterpret_cast<HFONT>(wParam);
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CThemedLabelCtrl::OnSetText(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const LRESULT result = DefWindowProc(message, wParam, lParam);
+    // The new text shows at once, also when it was set from another thread.
+    InvalidateRect(nullptr, TRUE);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return result;
+}
+
+LRESULT CThemedLabelCtrl::OnPaint(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (HDC dc = reinterpret_cast<HDC>(wParam)) {
+        Paint(dc);
+    } else {
+        PAINTSTRUCT ps;
+        HDC painted = ::BeginPaint(m_hWnd, &ps);
+        Paint(painted);
+        ::EndPaint(m_hWnd, &ps);
+    }
+    return 0;
+}
+
+void CThemedLabelCtrl::Paint(HDC dc)
+{
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(&client);
+    if (EnsureParentBrush(m_hParentBrush, m_hWnd, m_hTopParent)) {
+        HGDIOBJ oldBrush = SelectObject(dc, m_hParentBrush);
+        PatBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, PATCOPY);
+        SelectObject(dc, oldBrush);
+    }
+    wchar_t text[599] = {0};
+    ::GetWindowTextW(m_hWnd, text, 599);
+    HGDIOBJ oldFont = SelectObject(dc, m_hFont);
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, m_TextColor);
+    DrawTextW(dc, text, -1, &client, m_Format);
+    SelectObject(dc, oldFont);
+}

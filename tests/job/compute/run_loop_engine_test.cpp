@@ -1,0 +1,205 @@
+// The loop engine worker and the pool that runs it: one engine pass over
+// every queued work item, its cancel, and the same loops on either path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "ComputeFixture.h"
+#include "engine/element/KlvElement.h"
+#include "engine/passes/WorkItems.h"
+#include "frame/ResultCodes.h"
+#include "job/compute/RunLoopEngine.h"
+#include "engine/hull/HullRegistry.h"
+#include "win/kernel.h"
+
+namespace {
+
+class LoopEngineTest : public ComputeTest {
+protected:
+    // Elements and work items of the entities, as the stage makes them.
+    void prepare()
+    {
+        m_Entities.clear();
+        for (auto it = job->m_ObjectBase.left.begin(); it != job->m_ObjectBase.left.end(); ++it)
+            m_Entities.push_back(it->second);
+        job->m_Fuzz = CFuzzEstimate(m_Entities);
+        job->BuildElements(m_Entities, job->m_Elements);
+        EnvelopeList envelopes;
+        PartitionElements(job->m_Elements, job->m_WorkItems, envelopes);
+    }
+    void drawFigures()
+    {
+        addSquare(0, 0, 4);
+        addSquare(4, 0, 4);
+        addSquare(20, 0, 10);
+        addSquare(23, 3, 2);
+        add(new AcDbCircle(AcGePoint3d(50, 0, 0), AcGeVector3d::kZAxis, 1.0));
+        add(new AcDbArc(AcGePoint3d(60, 0, 0), AcGeVector3d::kZAxis, 2.0, 0.0, kPi));
+        add(new AcDbLine(AcGePoint3d(58, 0, 0), AcGePoint3d(62, 0, 0)));
+    }
+
+    std::list<AcRxObject*> m_Entities;
+};
+
+TEST_F(LoopEngineTest, OneCallTakesEveryWorkItem)
+{
+    drawFigures();
+    prepare();
+    ASSERT_GT(job->m_WorkItems.size(), 1u);
+    EXPECT_EQ(job->RunLoopEngine(), RESULT_OK);
+    EXPECT_TRUE(job->m_WorkItems.empty());
+    EXPECT_TRUE(job->m_Elements.empty());
+    EXPECT_FALSE(job->m_UsedElements.empty());
+    // Closed elements first, then the traced outlines; the enclosed square is
+    // never traced.
+    std::vector<double> areas = loopAreas();
+    ASSERT_EQ(areas.size(), 4u);
+    EXPECT_NEAR(areas[0], kPi, 0.01 * kPi);
+    for (const CKlvClosedLoop& loop : job->m_Loops)
+        for (auto it = loop.m_Entries.left.begin(); it != loop.m_Entries.left.end(); ++it)
+            EXPECT_FALSE(it->first.GetElement()->HasSource());
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[1], 2 * kPi, 0.02 * kPi);
+    EXPECT_NEAR(areas[2], 32.0, 0.3);
+    EXPECT_NEAR(areas[3], 100.0, 1.0);
+
+    // A second call finds nothing to do and merges nothing.
+    EXPECT_EQ(job->RunLoopEngine(), RESULT_OK);
+    EXPECT_EQ(job->m_Loops.size(), 4u);
+}
+
+TEST_F(LoopEngineTest, CancelDestroysTheTakenElementsAndEmptiesTheLoops)
+{
+    drawFigures();
+    prepare();
+    job->m_Loops.emplace_back();  // from an earlier worker
+    g_AbortFlag = true;
+    EXPECT_EQ(job->RunLoopEngine(), RESULT_FAIL);
+    EXPECT_TRUE(job->m_Loops.empty());
+    EXPECT_TRUE(job->m_WorkItems.empty());
+    EXPECT_TRUE(job->m_Elements.empty());
+    EXPECT_TRUE(job->m_UsedElements.empty());
+}
+
+TEST_F(LoopEngineTest, TracingEndsOnAGraphThatCannotShrink)
+{
+    // Two records that name nodes the graph does not have: no pass can take
+    // anything out.
+    ElementList elements;
+    elements.push_back(CKlvElement::FromPoints({AcGePoint2d(0, 0), AcGePoint2d(1, 0)}));
+    elements.push_back(CKlvElement::FromPoints({AcGePoint2d(0, 0), AcGePoint2d(0, 1)}));
+    BoundaryNodeMap graph;
+    graph[0].insert(CKlvBoundaryNode(7, elements.begin(), 1, boost::any()));
+    graph[0].insert(CKlvBoundaryNode(8, std::next(elements.begin()), 1, boost::any()));
+    std::list<CKlvClosedLoop> loops;
+    EXPECT_NO_THROW(TraceGraphLoops(graph, loops));
+    EXPECT_TRUE(loops.empty());
+    graph.clear();
+    ClearElementList(elements);
+}
+
+struct HostCase {
+    const wchar_t* acadver;
+    bool pool;
+};
+
+TEST_F(LoopEngineTest, PoolAndStageThreadGiveTheSameLoops)
+{
+    const HostCase cases[] = {{L"24.2s (LMS Tech)", true}, {L"20.0s", true}, {L"19.1s", false}};
+    std::vector<double> first;
+    for (const HostCase& c : cases) {
+        SCOPED_TRACE(std::string(c.acadver, c.acadver + wcslen(c.acadver)));
+        TearDown();
+        SetUp();
+        cadhost::SetSysVar(L"ACADVER", c.acadver);
+        drawFigures();
+        ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
+        EXPECT_EQ(LogHas(L"\nThreadCounter: <"), c.pool);
+        EXPECT_TRUE(job->m_WorkItems.empty());
+        EXPECT_TRUE(job->m_UsedElements.empty());
+        const std::vector<double> areas = loopAreas();
+        ASSERT_EQ(areas.size(), 4u);
+        EXPECT_NEAR(areas[0], 100.0, 1.0);
+        EXPECT_NEAR(areas[1], 32.0, 0.3);
+        EXPECT_NEAR(areas[2], 2 * kPi, 0.02 * kPi);
+        EXPECT_NEAR(areas[3], kPi, 0.01 * kPi);
+        // The work plane's frame follows the objects' order in memory, so the
+        // last digits may differ from one job to the next.
+        if (first.empty())
+            first = areas;
+        for (size_t i = 0; i < areas.size(); ++i)
+            EXPECT_NEAR(areas[i], first[i], 1e-9 * first[i]) << "loop " << i;
+        EXPECT_EQ(g_WorkStage, 2);
+    }
+}
+
+TEST_F(LoopEngineTest, CancelAsThePoolStartsEmptiesEverything)
+{
+    drawFigures();
+    // The user cancels once the pool's threads are up.
+    cadhost::SetDebugEcho([](const std::wstring& text) {
+        if (text.find(L"ThreadCounter") != std::wstring::npos)
+            g_AbortFlag = true;
+    });
+    EXPECT_EQ(job->ComputeBoundaries(), RESULT_OK);
+    cadhost::SetDebugEcho(nullptr);
+    EXPECT_TRUE(LogHas(L"\nTHROW 2\n"));
+    EXPECT_TRUE(job->m_Loops.empty());
+    EXPECT_TRUE(job->m_WorkItems.empty());
+    EXPECT_TRUE(job->m_Elements.empty());
+    EXPECT_TRUE(job->m_UsedElements.empty());
+    EXPECT_TRUE(job->m_ObjectBase.empty());
+    EXPECT_EQ(g_WorkStage, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PoolFailureTest : public LoopEngineTest {
+protected:
+    void TearDown() override
+    {
+        cadhost::SetDebugEcho(nullptr);
+        LoopEngineTest::TearDown();
+    }
+};
+
+TEST_F(PoolFailureTest, AFailureWhileThePoolRunsReachesTheStageAfterEveryThreadHasEnded)
+{
+    drawFigures();
+    // Stands in for an allocation that fails once the pool's threads are up.
+    cadhost::SetDebugEcho([](const std::wstring& text) {
+        if (text.find(L"ThreadCounter") != std::wstring::npos)
+            throw std::runtime_error("out of memory");
+    });
+    EXPECT_THROW(job->ComputeBoundaries(), std::runtime_error);
+}
+
+TEST_F(PoolFailureTest, AFailureInsideAWorkerIsPassedOnNotLetOutOfItsThread)
+{
+    drawFigures();
+    prepare();
+    // Every trace written on a pool thread fails there.
+    const DWORD stage = GetCurrentThreadId();
+    bool failed = false;
+    cadhost::SetDebugEcho([stage](const std::wstring& text) {
+        if (GetCurrentThreadId() != stage && text.find(L"ThreadCounter") == std::wstring::npos)
+            throw std::runtime_error("out of memory");
+    });
+    try {
+        RunLoopEngineWorkers(*job);
+    } catch (const std::runtime_error&) {
+        failed = true;
+    }
+    cadhost::SetDebugEcho(nullptr);
+    // Either way no element is lost: the ones a failed worker took stay the job's.
+    if (failed) {
+        EXPECT_FALSE(job->m_UsedElements.empty() && job->m_Elements.empty());
+    }
+}
+
+}  // namespace
