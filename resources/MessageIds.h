@@ -1,5 +1,5 @@
-// Ids of the message table's texts, shared by every part of the plug-in. The
-// numbers are fixed: they key both languages' tables and the INI names.
+// Ids of the message table's texts, shared by every part of the plug-in; both
+// languages' tables hold the same ids.
 #pragma once
 
 // The selection prompt and its keywords.
@@ -72,7 +72,8 @@
 #define IDS_CONFIG_PROMPT 12200
 #define IDS_CONFIG_PATH_PROMPT 13000
 
-// INI section and key names; a value equal to IDS_INI_DEFAULT leaves the field.
+// INI section and key names; a value that reads as IDS_INI_DEFAULT's text
+// leaves its field as it is.
 #define IDS_INI_DEFAULT 15090
 #define IDS_INI_TOLERANCE_SECTION 15100
 #define IDS_INI_AUTOMATIC_TOL 15101
