@@ -10,10 +10,7 @@ void ShowAboutBox(const HWND& owner)
     if (!g_pAppContext)
         return;
     // The version goes into a copy: the table itself never changes after construction.
-    std::wstring version = GetAppMessageText(3005);
-    size_t at = version.find(L"$d1");
-    if (at != std::wstring::npos)
-        version.replace(at, 3, GetModuleFileVersion());
+    const std::wstring version = FillPlaceholderText(GetAppMessageText(3005), 1, GetModuleFileVersion());
     const std::wstring title = GetAppMessageText(1054);
     const std::wstring instruction = GetAppMessageText(3000);
     const std::wstring content = version + L"\n" + GetAppMessageText(3010) + L"\n" + GetAppMessageText(3015);
