@@ -11,10 +11,7 @@ void ShowAboutBox(const HWND& owner)
     if (!g_pAppContext)
         return;
     // The version goes into a copy: the table itself never changes after construction.
-    std::wstring version = GetAppMessageText(IDS_ABOUT_VERSION);
-    size_t at = version.find(L"$d1");
-    if (at != std::wstring::npos)
-        version.replace(at, 3, GetModuleFileVersion());
+    const std::wstring version = FillPlaceholderText(GetAppMessageText(IDS_ABOUT_VERSION), 1, GetModuleFileVersion());
     const std::wstring title = GetAppMessageText(IDS_ABOUT_TITLE);
     const std::wstring instruction = GetAppMessageText(IDS_ABOUT_PRODUCT);
     const std::wstring content =

@@ -8,6 +8,7 @@
 
 #include "ed/aced.h"
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"
@@ -38,9 +39,7 @@ CAppContext::CAppContext()
 try : m_pMessageTable(new MessageTable) {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);
-    char trace[64];
-    std::snprintf(trace, sizeof trace, "\nNum Threads: %d", static_cast<int>(info.dwNumberOfProcessors));
-    OutputDebugStringA(trace);
+    DebugTrace(L"\nNum Threads: %d", static_cast<int>(info.dwNumberOfProcessors));
 
     wchar_t buffer[512] = {};
     GetModuleFileNameW(g_hInstance, buffer, 512);
@@ -124,8 +123,6 @@ void CAppContext::FillPlaceholder(const int& n, const boost::any& value)
 {
     if (m_pMessageTable->empty())
         return;
-    wchar_t key[32];
-    std::swprintf(key, 32, L"$d%d", n);
     std::wstring replacement;
     if (const int* id = boost::any_cast<int>(&value))
         replacement = (g_pAppContext ? g_pAppContext : this)->GetMessageText(*id);
@@ -134,9 +131,16 @@ void CAppContext::FillPlaceholder(const int& n, const boost::any& value)
     if (replacement.empty())
         return;
     std::wstring& target = m_pMessageTable->rbegin()->second;
-    size_t at = target.find(key);
+    target = FillPlaceholderText(std::move(target), n, replacement);
+}
+
+std::wstring FillPlaceholderText(std::wstring text, int n, const std::wstring& value)
+{
+    const std::wstring key = L"$d" + std::to_wstring(n);
+    const size_t at = text.find(key);
     if (at != std::wstring::npos)
-        target.replace(at, std::wcslen(key), replacement);
+        text.replace(at, key.size(), value);
+    return text;
 }
 
 std::wstring GetAppMessageText(const int& id)

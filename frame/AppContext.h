@@ -67,6 +67,8 @@ extern CAppContext* g_pAppContext;
 
 // The text of a message of the running command's table (empty without a context).
 std::wstring GetAppMessageText(const int& id);
+// The text with its first "$d<n>" replaced by the value (an empty value removes it).
+std::wstring FillPlaceholderText(std::wstring text, int n, const std::wstring& value);
 
 int GetProductLocale();
 boost::filesystem::path GetModuleFolder();

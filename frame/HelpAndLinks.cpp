@@ -5,6 +5,7 @@
 
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "win/win32.h"
 
@@ -75,6 +76,6 @@ HRESULT TaskDialogLinkCallback(HWND, UINT notification, WPARAM, LPARAM lParam, L
     if (code == LINK_OPEN_URL)
         OpenUrl(parts.back());
     else
-        OutputDebugStringW((L"\nString: <" + reference + L">").c_str());
+        DebugTrace(L"\nString: <" + reference + L">");
     return S_OK;
 }

@@ -4,6 +4,7 @@
 
 #include "frame/AppContext.h"
 #include "frame/AtomicFile.h"
+#include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
 #include "frame/UnicodeText.h"
 #include "win/filedialog.h"
@@ -112,5 +113,5 @@ void CAppContext::ExportSettingsToIni()
     const std::string bytes = ToUtf8(text);
     const boost::filesystem::path target(ToUtf8(dialog.m_szFileName));
     if (!ReplaceFileAtomically(target, [&bytes](std::ostream& stream) { stream.write(bytes.data(), bytes.size()); }))
-        OutputDebugStringW((L"\nExport failed: " + std::wstring(dialog.m_szFileName)).c_str());
+        DebugTrace(L"\nExport failed: " + std::wstring(dialog.m_szFileName));
 }

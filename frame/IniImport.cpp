@@ -11,6 +11,7 @@
 #include <SimpleIni.h>
 
 #include "frame/AppContext.h"
+#include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
 #include "frame/UnicodeText.h"
 #include "win/win32.h"
@@ -107,7 +108,7 @@ private:
     }
     static void Trace(int number, const std::wstring& value)
     {
-        OutputDebugStringW((L"\nValue" + std::to_wstring(number) + L" = <" + value + L">").c_str());
+        DebugTrace(L"\nValue" + std::to_wstring(number) + L" = <" + value + L">");
     }
 
     const CAppContext& m_Context;

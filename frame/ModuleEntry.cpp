@@ -4,6 +4,7 @@
 #include "ed/aced.h"
 #include "frame/AppContext.h"
 #include "frame/CommandDispatcher.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "win/atlwin.h"
 #include "win/win32.h"
@@ -24,7 +25,7 @@ void LoadCompanionModules()
         if (!boost::filesystem::exists(path, error))
             continue;
         acrxLoadModule(path.wstring().c_str(), false, true);
-        OutputDebugStringW((L"\nPath: <" + path.wstring() + L">").c_str());
+        DebugTrace(L"\nPath: <" + path.wstring() + L">");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "frame/AppContext.h"
 #include "frame/AtomicFile.h"
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
 #include "win/win32.h"
 
@@ -75,7 +76,7 @@ void CAppContext::LoadSettings(CSettingsData* record)
             continue;
         }
         if (read.m_wrong_version == 1) {
-            OutputDebugStringA("\nWrong file Version");
+            DebugTrace(L"\nWrong file Version");
             continue;
         }
         KeepValidFields(read);

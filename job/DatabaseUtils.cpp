@@ -5,7 +5,7 @@
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
-#include "job/StatusTrace.h"
+#include "frame/DebugTrace.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void EraseObjectById(AcDbObjectId id)
         if (lock.lockStatus() != Acad::eOk)
             return;
         if (!id.isValid()) {
-            TraceNumber(L"\nInvalid ObjectId: %i", static_cast<int>(id.asOldId()));
+            DebugTrace(L"\nInvalid ObjectId: %i", static_cast<int>(id.asOldId()));
             ShowErrorBox(L"ID IS NOT VALID");
             return;
         }
@@ -57,7 +57,7 @@ void EraseObjectById(AcDbObjectId id)
         if (!object->isWriteEnabled()) {
             const Acad::ErrorStatus es = object->upgradeOpen();
             if (es != Acad::eOk) {
-                TraceNumber(L"\nUpgrade open error: %i", static_cast<int>(es));
+                DebugTrace(L"\nUpgrade open error: %i", static_cast<int>(es));
                 ShowErrorBox(L"Error 401-01");
                 return;
             }
@@ -117,7 +117,7 @@ AcDbObjectId AppendEntityToBlock(AcDbObjectId block, AcRxObject* object)
         const Acad::ErrorStatus es = record->appendAcDbEntity(result, entity);
         if (es != Acad::eOk) {
             result.setNull();
-            TraceNumber(L"\nErrorStatus: %d ", static_cast<int>(es));
+            DebugTrace(L"\nErrorStatus: %d ", static_cast<int>(es));
             ShowErrorBox(L"Error 400-0011");
             return result;
         }

@@ -2,7 +2,9 @@
 
 #include "db/acdb.h"
 #include "ed/selection.h"
+#include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
+#include "frame/UnicodeText.h"
 #include "job/DivData.h"
 #include "win/kernel.h"
 #include "win/threadpriority.h"
@@ -41,7 +43,7 @@ void StartStageThread(CDivData* job, StageProc proc, boost::thread& slot, int pr
     });
     slot = std::move(stage);
     if (!SetThreadPriority(reinterpret_cast<HANDLE>(slot.native_handle()), priority))
-        OutputDebugStringA(failureTrace);
+        DebugTrace(FromUtf8(failureTrace));
 }
 
 void PrepareDataThreadProc(CDivData* job)

@@ -32,9 +32,7 @@ HBRUSH CEditEx::OnCtlColorEdit(HDC dc)
 {
     if (m_BkColor == CLR_NONE) {
         // Never set: the field keeps the background it was first painted with.
-        m_BkColor = GetBkColor(dc);
-        DeleteObject(m_hBkBrush);
-        m_hBkBrush = CreateSolidBrush(m_BkColor);
+        SetBkColor(GetBkColor(dc));
     }
     ::SetTextColor(dc, m_TextColor);
     ::SetBkColor(dc, m_BkColor);

@@ -1,6 +1,5 @@
 #include "ui/ThemedButton.h"
 
-#include "ui/ControlBackground.h"
 #include "win/window.h"
 
 namespace {
@@ -41,15 +40,6 @@ CThemedButtonCtrl::~CThemedButtonCtrl()
     // An object that dies before its window must not be called by it afterwards.
     if (m_hWnd)
         UnsubclassWindow(TRUE);
-    DropParentBrush();
-}
-
-BOOL CThemedButtonCtrl::SubclassWindow(HWND window)
-{
-    if (!CWindowImpl::SubclassWindow(window))
-        return FALSE;
-    Init();
-    return TRUE;
 }
 
 void CThemedButtonCtrl::Init()
@@ -61,12 +51,6 @@ void CThemedButtonCtrl::Init()
     m_TextColor = 0xFFFFFF;
     m_PressedTextColor = 0xFFD794;
     m_HotTextColor = 0xFFD794;
-}
-
-void CThemedButtonCtrl::SetTopParent(HWND parent)
-{
-    m_hTopParent = parent;
-    DropParentBrush();
 }
 
 void CThemedButtonCtrl::SetSkin(HBITMAP skin, RECT margins)
@@ -91,7 +75,7 @@ int CThemedButtonCtrl::FrameIndex(UINT itemState) const
 DWORD CThemedButtonCtrl::DrawButton(LPNMCUSTOMDRAW cd)
 {
     const RECT rc = cd->rc;
-    FillBackground(cd->hdc, rc);
+    FillParentBackground(cd->hdc, rc);
     DrawSkin(cd->hdc, rc, FrameIndex(cd->uItemState));
 
     wchar_t text[199] = {0};
@@ -109,15 +93,6 @@ DWORD CThemedButtonCtrl::DrawButton(LPNMCUSTOMDRAW cd)
     return CDRF_SKIPDEFAULT;
 }
 
-void CThemedButtonCtrl::FillBackground(HDC dc, const RECT& rc)
-{
-    if (HBRUSH brush = EnsureParentBrush(m_hParentBrush, m_hWnd, m_hTopParent)) {
-        HGDIOBJ oldBrush = SelectObject(dc, brush);
-        PatBlt(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
-        SelectObject(dc, oldBrush);
-    }
-}
-
 void CThemedButtonCtrl::DrawSkin(HDC dc, const RECT& rc, int frame)
 {
     BITMAP skin = {};
@@ -133,30 +108,4 @@ void CThemedButtonCtrl::DrawSkin(HDC dc, const RECT& rc, int frame)
     DrawNineSlice(dc, rc, memory, source, m_SkinMargins);
     SelectObject(memory, oldSkin);
     DeleteDC(memory);
-}
-
-LRESULT CThemedButtonCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
-{
-    Init();
-    bHandled = FALSE;
-    return 0;
-}
-
-LRESULT CThemedButtonCtrl::OnMoveOrSize(UINT, WPARAM, LPARAM, BOOL&)
-{
-    // What lies behind the button has changed.
-    DropParentBrush();
-    return 1;
-}
-
-LRESULT CThemedButtonCtrl::OnSetFont(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
-{
-    m_hFont = reinterpret_cast<HFONT>(wParam);
-    bHandled = FALSE;
-    return 0;
-}
-
-void CThemedButtonCtrl::DropParentBrush()
-{
-    DropBrush(m_hParentBrush);
 }

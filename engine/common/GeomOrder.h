@@ -1,28 +1,9 @@
-// Small orderings and copies of plane points and directions.
+// The order of plane directions by their angle, and copies of plane points.
 #pragma once
 #include <cmath>
 
 #include "ge/gepnt2d.h"
 #include "ge/gevec2d.h"
-
-// Nearer to the base point first.
-struct NearerToBase {
-    explicit NearerToBase(const AcGePoint2d* base) : m_pBase(base) {}
-    bool operator()(const AcGePoint2d& a, const AcGePoint2d& b) const
-    {
-        return a.distanceTo(*m_pBase) < b.distanceTo(*m_pBase);
-    }
-    const AcGePoint2d* m_pBase;
-};
-
-struct NearerToBaseValue {
-    explicit NearerToBaseValue(const AcGePoint2d& base) : m_Base(base) {}
-    bool operator()(const AcGePoint2d& a, const AcGePoint2d& b) const
-    {
-        return a.distanceTo(m_Base) < b.distanceTo(m_Base);
-    }
-    AcGePoint2d m_Base;
-};
 
 // By the direction's angle from +X, counter-clockwise; a full turn counts as
 // 0, a direction that is not a number after all others.

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/element/ChordThinning.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"

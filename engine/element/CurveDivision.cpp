@@ -5,7 +5,7 @@
 
 #include "db/acdb.h"
 #include "engine/element/ChordThinning.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"

@@ -3,7 +3,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "db/acdb.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/ElementSplit.h"
 #include "frame/Boxes.h"

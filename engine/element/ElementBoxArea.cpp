@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/run/RunParameters.h"
 
 double CKlvElement::GetBoxArea() const

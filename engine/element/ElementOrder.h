@@ -1,16 +1,10 @@
-// Orderings of element positions by element id (a signed 32-bit comparison).
+// The order of element ends by element id (a signed 32-bit comparison) and end code;
+// element positions by id alone: CKlvElement::ElementComparator2.
 #pragma once
 #include <utility>
 
 #include "engine/element/ElementList.h"
 #include "engine/element/KlvElement.h"
-
-struct ElementIterIdLess {
-    bool operator()(const ElementList::iterator& a, const ElementList::iterator& b) const
-    {
-        return (*a)->m_Id < (*b)->m_Id;
-    }
-};
 
 // A position with the end code of an element end: by id, then by code.
 struct ElementIdCharLess {

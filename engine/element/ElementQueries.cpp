@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "db/acdb.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Globals.h"

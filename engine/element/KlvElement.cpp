@@ -6,7 +6,7 @@
 #include "db/acdb.h"
 #include "engine/element/CurveConversion.h"
 #include "engine/element/CurveDivision.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementId.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"

@@ -5,7 +5,7 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <vector>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"

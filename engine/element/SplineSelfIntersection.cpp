@@ -4,7 +4,7 @@
 
 #include "db/acdb.h"
 #include "engine/element/CurveConversion.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementSplit.h"
 #include "engine/element/KlvElement.h"
 #include "frame/ResultCodes.h"

@@ -1,4 +1,4 @@
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/graph/LoopTrace.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"

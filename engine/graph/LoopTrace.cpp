@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"

@@ -4,7 +4,7 @@
 #include <list>
 #include <set>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/graph/NodeGraph.h"
 #include "engine/run/PointGrid.h"

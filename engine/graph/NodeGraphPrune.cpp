@@ -1,7 +1,7 @@
 #include <deque>
 #include <set>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/graph/NodeGraph.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"

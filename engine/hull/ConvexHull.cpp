@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/common/NonFinite.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
+#include "frame/UnicodeText.h"
 #include "ge/gevec3d.h"
 #include "win/kernel.h"
 
@@ -198,7 +200,7 @@ void CKlvConvexHull::MergeCandidates()
         try {
             boost::geometry::union_(m_Polygon, other.m_Polygon, merged);
         } catch (const boost::geometry::exception& e) {
-            OutputDebugStringA(e.what());
+            DebugTrace(FromUtf8(e.what()));
             continue;
         }
         // Outlines that only touch stay two hulls.

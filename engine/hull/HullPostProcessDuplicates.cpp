@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/common/GeomOrder.h"
 #include "engine/element/ElementGroup.h"
 #include "engine/hull/HullPostProcessSteps.h"
 #include "engine/element/KlvElement.h"
@@ -20,16 +21,6 @@ struct LinkEnd {
     bool visited = false;
     ElementList::iterator link;
     AcGeVector2d direction;
-};
-
-// By the angle of the direction, 2 pi counted as 0.
-struct VectorAngleLess {
-    static double Angle(const AcGeVector2d& v)
-    {
-        const double angle = v.angle();
-        return angle >= GetTwoPi() ? 0.0 : angle;
-    }
-    bool operator()(const AcGeVector2d& a, const AcGeVector2d& b) const { return Angle(a) < Angle(b); }
 };
 
 typedef std::multimap<AcGeVector2d, ElementList::iterator, VectorAngleLess> DirectionOrder;

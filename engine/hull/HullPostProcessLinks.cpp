@@ -3,7 +3,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/hull/HullOperations.h"
 #include "engine/hull/HullPostProcessSteps.h"
 #include "engine/element/KlvElement.h"

@@ -6,7 +6,7 @@
 #include <boost/geometry/algorithms/expand.hpp>
 
 #include "engine/loop/ArcJoints.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LoopInnerPoint.h"
 #include "engine/loop/LoopRing.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/element/CurveDivision.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/element/ParamIndex.h"
 #include "engine/run/RunParameters.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/hull/ConvexHull.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementSplit.h"
 #include "engine/hull/HullOperations.h"
 #include "engine/hull/HullPostProcess.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementBoxArea.h"
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"

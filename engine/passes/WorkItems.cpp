@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/element/ElementBoxArea.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"

@@ -8,6 +8,7 @@
 
 #include "db/acdb.h"
 #include "engine/run/RunParameters.h"
+#include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "win/kernel.h"
@@ -50,7 +51,7 @@ double GetCurveLength(const AcRxObject* entity)
     double endParam = 0.0;
     double length = 0.0;
     if (curve->getEndParam(endParam) != Acad::eOk || curve->getDistAtParam(endParam, length) != Acad::eOk) {
-        OutputDebugStringW(L"\nError Length");
+        DebugTrace(L"\nError Length");
         return 0.0;
     }
     return length;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/run/BasePoint.h"
-#include "engine/common/DebugTrace.h"
+#include "frame/DebugTrace.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"

@@ -20,26 +20,6 @@ struct GridPoint {
 typedef boost::container::vector<GridPoint> GridPointVector;
 typedef boost::container::deque<GridPoint*> GridHitList;
 
-// Item positions and points by x or by y, strictly less.
-struct PointIterLessX {
-    bool operator()(const GridPointVector::const_iterator& a, const GridPointVector::const_iterator& b) const
-    {
-        return a->x < b->x;
-    }
-};
-struct PointIterLessY {
-    bool operator()(const GridPointVector::const_iterator& a, const GridPointVector::const_iterator& b) const
-    {
-        return a->y < b->y;
-    }
-};
-struct PointLessX {
-    bool operator()(const GridPoint& a, const GridPoint& b) const { return a.x < b.x; }
-};
-struct PointLessY {
-    bool operator()(const GridPoint& a, const GridPoint& b) const { return a.y < b.y; }
-};
-
 class CPointGrid {
 public:
     // Moves the caller's items into the grid's local frame, in place, and

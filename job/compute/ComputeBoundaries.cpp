@@ -8,6 +8,7 @@
 #include "engine/hull/HullRegistry.h"
 #include "engine/passes/WorkItems.h"
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
@@ -27,7 +28,7 @@ void TraceClosedArcs(const ObjectBase& base)
     for (auto it = base.left.begin(); it != base.left.end(); ++it) {
         const AcDbArc* arc = AcDbArc::cast(it->second);
         if (arc && arc->isClosed())
-            OutputDebugStringA("\n--ARC IS CLOSED---");
+            DebugTrace(L"\n--ARC IS CLOSED---");
     }
 }
 
@@ -140,7 +141,7 @@ int CDivData::ComputeBoundaries()
             onPlane.clear();
             entities.clear();
             ClearObjectBase();
-            OutputDebugStringA("\nTHROW 2\n");
+            DebugTrace(L"\nTHROW 2\n");
         }
     }
     return RESULT_OK;

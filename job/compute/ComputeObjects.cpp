@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/element/SplineSelfIntersection.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
@@ -48,10 +49,7 @@ void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGeP
             continue;
         }
         delete projected;
-        wchar_t text[128] = {0};
-        swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\ngetOrthoProjectedCurve Error: (%d)",
-                   static_cast<int>(status));
-        OutputDebugStringW(text);
+        DebugTrace(L"\ngetOrthoProjectedCurve Error: (%d)", static_cast<int>(status));
     }
 }
 
@@ -151,10 +149,7 @@ void ProjectOntoWorkPlane(ObjectBase& base, ObjectEntryList& others, ObjectEntry
         ObjectEntryList group;
         AcGePlane groupPlane;
         CDivData::ExtractPlaneGroup(others, group, groupPlane, g_PlaneTol);
-        wchar_t text[128] = {0};
-        swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\n--Output ObjectList2 size: %d",
-                   static_cast<int>(group.size()));
-        OutputDebugStringW(text);
+        DebugTrace(L"\n--Output ObjectList2 size: %d", static_cast<int>(group.size()));
         groupPlane = FacingUp(groupPlane);
         NormalizeOrientations(group, groupPlane);
         ProjectCurves(base, group, plane);

@@ -1,7 +1,7 @@
 #include "job/compute/CurveQueries.h"
 
 #include "frame/ResultCodes.h"
-#include "job/StatusTrace.h"
+#include "frame/DebugTrace.h"
 
 double GetEntityCurveLength(AcRxObject* object)
 {
@@ -27,12 +27,12 @@ int GetCurveEndPoints(const AcDbCurve* curve, AcGePoint3d& start, AcGePoint3d& e
     if (es == Acad::eOk)
         start = point;
     else
-        TraceNumber(L"\nError Getting SatartPoint 11: %d", static_cast<int>(es));
+        DebugTrace(L"\nError Getting SatartPoint 11: %d", static_cast<int>(es));
     es = curve->getEndPoint(point);
     if (es == Acad::eOk)
         end = point;
     else
-        TraceNumber(L"\nError Getting EndPoint 11: %d", static_cast<int>(es));
+        DebugTrace(L"\nError Getting EndPoint 11: %d", static_cast<int>(es));
     return RESULT_OK;
 }
 

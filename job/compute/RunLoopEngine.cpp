@@ -18,6 +18,7 @@
 #include "engine/graph/LoopTrace.h"
 #include "engine/graph/NodeGraph.h"
 #include "engine/passes/SecondPass.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/HostVersion.h"
 #include "frame/ResultCodes.h"
@@ -209,10 +210,7 @@ void RunLoopEngineWorkers(CDivData& job)
         }
     }
     const int items = static_cast<int>(job.m_WorkItems.size());
-    wchar_t text[128] = {0};
-    swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nThreadCounter: <%d>, ListSize: <%d>", static_cast<int>(count),
-               items);
-    OutputDebugStringW(text);
+    DebugTrace(L"\nThreadCounter: <%d>, ListSize: <%d>", static_cast<int>(count), items);
     for (int i = 0; i < items; ++i) {
         boost::asio::post(queue, [&job, &failureMutex, &failure] {
             try {

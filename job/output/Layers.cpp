@@ -5,7 +5,7 @@
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
-#include "job/StatusTrace.h"
+#include "frame/DebugTrace.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ Acad::ErrorStatus CreateLayer(const std::wstring& name, AcDbObjectId& out)
         return es != Acad::eOk ? es : Acad::eNullObjectPointer;
     es = table->upgradeOpen();
     if (es != Acad::eOk) {
-        TraceNumber(L"\nupgradeOpen error: %d", static_cast<int>(es));
+        DebugTrace(L"\nupgradeOpen error: %d", static_cast<int>(es));
         table->close();
         return es;
     }
@@ -87,7 +87,7 @@ Acad::ErrorStatus CreateLayer(const std::wstring& name, AcDbObjectId& out)
     if (es == Acad::eOk)
         es = table->add(id, layer.get());
     if (es != Acad::eOk) {
-        TraceNumber(L"\npNewLayer error: %d", static_cast<int>(es));
+        DebugTrace(L"\npNewLayer error: %d", static_cast<int>(es));
     } else {
         layer.release()->close();
         out = id;

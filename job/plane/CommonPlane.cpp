@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "ge/gecurv3d.h"
 #include "job/compute/CurveQueries.h"
@@ -38,14 +39,11 @@ bool SpansPlaneWith(const AcGeLine3d& line, const AcGePoint3d& s0, const AcGePoi
 
 void TraceMismatch(const ObjectEntryList& source)
 {
-    OutputDebugStringA("\n---Critical Mismatch 1---");
-    wchar_t text[1024] = {0};
-    swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nObjectbase size: %d", static_cast<int>(source.size()));
-    OutputDebugStringW(text);
+    DebugTrace(L"\n---Critical Mismatch 1---");
+    DebugTrace(L"\nObjectbase size: %d", static_cast<int>(source.size()));
     const AcRxObject* first = EntryObject(source.front());
     const wchar_t* name = first ? first->isA()->name() : L"";
-    swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nObject Type: %s", name);
-    OutputDebugStringW(text);
+    DebugTrace(L"\nObject Type: %ls", name);
     AcGePoint3d s, e;
     EndPoints(first, s, e);
     double length = 0.0;
@@ -54,10 +52,8 @@ void TraceMismatch(const ObjectEntryList& source)
         curve->getEndParam(end);
         curve->getDistAtParam(end, length);
     }
-    swprintf_s(text, sizeof(text) / sizeof(text[0]),
-               L"\nPlane Object: \"%s\", Pnt1: (%f, %f, %f), Pnt2: (%f, %f, %f), Length: %f", name, s.x, s.y, s.z,
+    DebugTrace(L"\nPlane Object: \"%ls\", Pnt1: (%f, %f, %f), Pnt2: (%f, %f, %f), Length: %f", name, s.x, s.y, s.z,
                e.x, e.y, e.z, length);
-    OutputDebugStringW(text);
 }
 
 // Entities whose plane cannot be had leave the list; anything that is not an

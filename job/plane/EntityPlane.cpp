@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/CurveQueries.h"
@@ -78,14 +79,14 @@ int GetEntityPlane(const AcRxObject* object, AcGePlane& plane)
             plane.set(first, polyline->normal());
             found = true;
         } else {
-            OutputDebugStringW(L"\ngetPointAtParam 9 Error");
+            DebugTrace(L"\ngetPointAtParam 9 Error");
         }
     }
     if (const AcDbSpline* spline = AcDbSpline::cast(entity)) {
         AcDb::Planarity planarity = AcDb::kNonPlanar;
         spline->getPlane(plane, planarity);
         if (planarity == AcDb::kNonPlanar) {
-            OutputDebugStringW(L"\n*** Non-Planar Spline! ***");
+            DebugTrace(L"\n*** Non-Planar Spline! ***");
         } else {
             plane = ThroughOriginFoot(plane);
             found = true;
@@ -107,10 +108,8 @@ void GetCurveMidPoint(const AcRxObject* object, AcGePoint3d& mid)
         return;
     }
     if (curve->getPointAtParam((start + end) * 0.5, mid) != Acad::eOk) {
-        wchar_t text[512] = {0};
-        swprintf_s(text, sizeof(text) / sizeof(text[0]), L"\nMidPoint Error. StartParam: %f, EndParam: %f, Name: <%s>",
-                   start, end, curve->isA()->name());
-        OutputDebugStringW(text);
+        DebugTrace(L"\nMidPoint Error. StartParam: %f, EndParam: %f, Name: <%ls>", start, end,
+                   curve->isA()->name());
     }
 }
 

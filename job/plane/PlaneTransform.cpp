@@ -1,6 +1,7 @@
 #include "job/plane/PlaneTransform.h"
 
 #include "frame/Boxes.h"
+#include "frame/DebugTrace.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
@@ -49,7 +50,7 @@ int TransformEntityToXYPlane(AcRxObject* object, const AcGePlane& plane)
         return RESULT_OK;
     }
     if (entity->transformBy(Align(Frame(plane), Frame(AcGePlane::kXYPlane))) != Acad::eOk) {
-        OutputDebugStringA("\nTransform Error");
+        DebugTrace(L"\nTransform Error");
         return RESULT_FAIL;
     }
     return RESULT_OK;

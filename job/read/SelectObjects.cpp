@@ -1,4 +1,3 @@
-#include <boost/algorithm/string/predicate.hpp>
 #include <string>
 
 #include "ed/aced.h"
@@ -8,19 +7,8 @@
 #include "frame/Globals.h"
 #include "engine/element/ElementListOps.h"
 #include "frame/ResultCodes.h"
+#include "frame/UnicodeText.h"
 #include "job/DivData.h"
-
-namespace {
-
-std::wstring ReplaceFirst(std::wstring text, const std::wstring& key, const std::wstring& value)
-{
-    size_t at = text.find(key);
-    if (at != std::wstring::npos)
-        text.replace(at, key.size(), value);
-    return text;
-}
-
-}  // namespace
 
 int CDivData::SelectObjects()
 {
@@ -35,9 +23,8 @@ int CDivData::SelectObjects()
     acedSSGetKwordCallbackPtr(&previous);
     acedSSSetKwordCallbackPtr(SelectionKeywordCallback);
 
-    std::wstring prompt = GetAppMessageText(IDS_SELECT_PROMPT);
-    prompt = ReplaceFirst(prompt, L"$d1", GetAppMessageText(IDS_KEYWORD_SETTINGS));
-    prompt = ReplaceFirst(prompt, L"$d2", GetAppMessageText(IDS_KEYWORD_ABOUT));
+    std::wstring prompt = FillPlaceholderText(GetAppMessageText(IDS_SELECT_PROMPT), 1, GetAppMessageText(IDS_KEYWORD_SETTINGS));
+    prompt = FillPlaceholderText(std::move(prompt), 2, GetAppMessageText(IDS_KEYWORD_ABOUT));
     const std::wstring keywords = GetAppMessageText(IDS_SELECT_KEYWORDS);
 
     int result = RESULT_FAIL;
@@ -57,10 +44,10 @@ int CDivData::SelectObjects()
 resbuf* SelectionKeywordCallback(const wchar_t* keyword)
 {
     const std::wstring chosen = keyword ? keyword : L"";
-    if (boost::algorithm::iequals(chosen, g_KeywordSettings)) {
+    if (EqualsNoCase(chosen, g_KeywordSettings)) {
         // The settings dialog joins the prompt with the dialog's own work.
     }
-    if (boost::algorithm::iequals(chosen, g_KeywordAbout))
+    if (EqualsNoCase(chosen, g_KeywordAbout))
         ShowAboutBox(adsw_acadMainWnd());
     return nullptr;
 }

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
 #include <boost/timer/timer.hpp>
 
 #include "frame/AppContext.h"
+#include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
+#include "frame/UnicodeText.h"
 #include "job/DivData.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -163,7 +164,7 @@ LRESULT CDataDialog::OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&)
 
 LRESULT CDataDialog::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
-    OutputDebugStringW(L"\n--D OnDestroy---");
+    DebugTrace(L"\n--D OnDestroy---");
     delete m_pPanelBitmap;
     m_pPanelBitmap = nullptr;
     bHandled = FALSE;
@@ -180,7 +181,7 @@ void CDataDialog::AbortAndWait()
 
 LRESULT CDataDialog::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
-    OutputDebugStringW(L"--D OnClose---");
+    DebugTrace(L"--D OnClose---");
     AbortAndWait();
     m_bClosing = true;
     // The dialog's default processing turns it into IDCANCEL.
@@ -190,7 +191,7 @@ LRESULT CDataDialog::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
 
 LRESULT CDataDialog::OnCancel(WORD, WORD, HWND, BOOL&)
 {
-    OutputDebugStringW(L"\n--D OnCancel---");
+    DebugTrace(L"\n--D OnCancel---");
     if (!m_bClosing)
         AbortAndWait();
     EndDialog(g_AbortFlag ? DIALOG_RESULT_CANCELLED : IDCANCEL);
@@ -220,7 +221,7 @@ LRESULT CDataDialog::OnElapsedTime(UINT, WPARAM wParam, LPARAM, BOOL&)
     m_ElapsedLabel.SetTextColor(static_cast<COLORREF>(wParam));
     wchar_t shown[260] = {0};
     m_ElapsedLabel.GetWindowText(shown, 260);
-    if (!boost::algorithm::iequals(std::wstring(shown), text))
+    if (!EqualsNoCase(std::wstring(shown), text))
         m_ElapsedLabel.SetWindowText(text.c_str());
     return 0;
 }
@@ -290,7 +291,7 @@ void CDataDialog::ElapsedTimeThread(CDataDialog* dialog)
             break;
         const double t = static_cast<double>(timer.elapsed().wall) / 1e9;
         const std::wstring text = FormatElapsed(label, t);
-        if (!boost::algorithm::iequals(text, last)) {
+        if (!EqualsNoCase(text, last)) {
             show(text, kRunningTimeColor);
             last = text;
         }

@@ -1,28 +1,11 @@
 #include "job/statusbox/ThemedLabel.h"
 
-#include "job/statusbox/ParentBackground.h"
 #include "win/gdi.h"
 #include "win/window.h"
 
-CThemedLabelCtrl::~CThemedLabelCtrl()
-{
-    DropParentBrush();
-}
-
-BOOL CThemedLabelCtrl::SubclassWindow(HWND window)
-{
-    if (!CWindowImpl::SubclassWindow(window))
-        return FALSE;
-    Init();
-    return TRUE;
-}
-
 void CThemedLabelCtrl::Init()
 {
-    HWND top = m_hWnd;
-    for (HWND up = ::GetParent(top); up; up = ::GetParent(up))
-        top = up;
-    m_hTopParent = top;
+    m_hTopParent = FindTopParent(m_hWnd);
     m_Format = DT_SINGLELINE | DT_NOPREFIX;
     m_hFont = reinterpret_cast<HFONT>(::SendMessageW(::GetParent(m_hWnd), WM_GETFONT, 0, 0));
     m_TextColor = 0;
@@ -40,32 +23,6 @@ void CThemedLabelCtrl::SetTextFormat()
     m_Format = DT_VCENTER;
     if (IsWindow())
         InvalidateRect(nullptr, TRUE);
-}
-
-void CThemedLabelCtrl::DropParentBrush()
-{
-    DropBrush(m_hParentBrush);
-}
-
-LRESULT CThemedLabelCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
-{
-    Init();
-    bHandled = FALSE;
-    return 0;
-}
-
-LRESULT CThemedLabelCtrl::OnMoveOrSize(UINT, WPARAM, LPARAM, BOOL&)
-{
-    // What lies behind the label has changed.
-    DropParentBrush();
-    return 1;
-}
-
-LRESULT CThemedLabelCtrl::OnSetFont(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
-{
-    m_hFont = reinterpret_cast<HFONT>(wParam);
-    bHandled = FALSE;
-    return 0;
 }
 
 LRESULT CThemedLabelCtrl::OnSetText(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
@@ -94,11 +51,7 @@ void CThemedLabelCtrl::Paint(HDC dc)
 {
     RECT client = {0, 0, 0, 0};
     GetClientRect(&client);
-    if (EnsureParentBrush(m_hParentBrush, m_hWnd, m_hTopParent)) {
-        HGDIOBJ oldBrush = SelectObject(dc, m_hParentBrush);
-        PatBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, PATCOPY);
-        SelectObject(dc, oldBrush);
-    }
+    FillParentBackground(dc, client);
     wchar_t text[599] = {0};
     ::GetWindowTextW(m_hWnd, text, 599);
     HGDIOBJ oldFont = SelectObject(dc, m_hFont);

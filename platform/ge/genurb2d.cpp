@@ -1,7 +1,5 @@
 #include "ge/genurb2d.h"
 
-#include "ge/genurbnet.h"
-
 AcGeNurbCurve2d::AcGeNurbCurve2d() : AcGeCurve2d(0.0, 0.0) {}
 
 AcGeNurbCurve2d::AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& points,
@@ -41,39 +39,6 @@ void AcGeNurbCurve2d::resetInterval()
     m_lower = m_data.lower();
     m_upper = m_data.upper();
 }
-
-AcGePoint2d AcGeNurbCurve2d::controlPointAt(int i) const { return AcGeNurbs::controlPoint(m_data, m_anchor, i); }
-
-Adesk::Boolean AcGeNurbCurve2d::setControlPointAt(int i, const AcGePoint2d& p)
-{
-    return AcGeNurbs::setControlPoint(m_data, m_anchor, i, p);
-}
-
-double AcGeNurbCurve2d::weightAt(int i) const { return AcGeNurbs::weight(m_data, i); }
-
-Adesk::Boolean AcGeNurbCurve2d::setWeightAt(int i, double w) { return AcGeNurbs::setWeight(m_data, m_anchor, i, w); }
-
-Adesk::Boolean AcGeNurbCurve2d::isPeriodic(double& period) const { return AcGeNurbs::period(m_data, period); }
-
-double AcGeNurbCurve2d::knotAt(int i) const { return AcGeNurbs::knot(m_data, i); }
-
-AcGeKnotVector AcGeNurbCurve2d::knots() const { return AcGeNurbs::knotVector(m_data, m_knotTol); }
-
-void AcGeNurbCurve2d::getControlPoints(AcGePoint2dArray& points) const
-{
-    AcGeNurbs::getControlPoints(m_data, m_anchor, points);
-}
-
-void AcGeNurbCurve2d::getWeights(AcGeDoubleArray& weights) const { AcGeNurbs::getWeights(m_data, weights); }
-
-void AcGeNurbCurve2d::getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic,
-                                        AcGeKnotVector& knotVec, AcGePoint2dArray& points,
-                                        AcGeDoubleArray& weights) const
-{
-    AcGeNurbs::getDefinition(m_data, m_anchor, m_knotTol, degree, rational, periodic, knotVec, points, weights);
-}
-
-Adesk::Boolean AcGeNurbCurve2d::insertKnot(double t) { return AcGeNurbs::insertKnotInDomain(m_data, t, m_knotTol); }
 
 AcGeNurbCurve2d& AcGeNurbCurve2d::makeClosed()
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "ge/gecurv2d.h"
 #include "ge/geknotvector.h"
-#include "ge/genurbscore.h"
+#include "ge/genurbnet.h"
 
 // Non-uniform rational B-spline. The parameter is the knot value; the
 // interval is [knot[degree], knot[numControlPoints]] unless trimmed.
@@ -16,7 +16,7 @@
 // the degree and control points, a degree outside 1..25, a non-positive
 // weight, a non-finite value) gives isValid() == false, an interval [0, 0],
 // and evaluation at the first control point (the origin without any).
-class AcGeNurbCurve2d : public AcGeCurve2d {
+class AcGeNurbCurve2d : public AcGeCurve2d, public AcGeNurbs::Net<AcGePoint2d, AcGePoint2dArray> {
 public:
     AcGeNurbCurve2d();
     AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& controlPoints,
@@ -27,30 +27,9 @@ public:
     AcGeNurbCurve2d& set(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& controlPoints,
                          const AcGeDoubleArray& weights, Adesk::Boolean isPeriodic = false);
 
-    int degree() const { return m_data.degree; }
-    int order() const { return m_data.degree + 1; }
-    int numControlPoints() const { return m_data.numCtrl(); }
-    AcGePoint2d controlPointAt(int i) const;
-    Adesk::Boolean setControlPointAt(int i, const AcGePoint2d& p);
-    int numWeights() const { return m_data.numWeights(); }
-    double weightAt(int i) const;
-    Adesk::Boolean setWeightAt(int i, double w);
-    Adesk::Boolean isRational() const { return m_data.rational; }
-    Adesk::Boolean isPeriodic(double& period) const;
-    int numKnots() const { return static_cast<int>(m_data.knots.size()); }
-    double knotAt(int i) const;
-    AcGeKnotVector knots() const;
-    void getKnots(AcGeKnotVector& knots) const { knots = this->knots(); }
-    void getControlPoints(AcGePoint2dArray& points) const;
-    void getWeights(AcGeDoubleArray& weights) const;
-    void getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic, AcGeKnotVector& knots,
-                           AcGePoint2dArray& controlPoints, AcGeDoubleArray& weights) const;
     AcGePoint2d startPoint() const { return evalPoint(m_lower); }
     AcGePoint2d endPoint() const { return evalPoint(m_upper); }
 
-    // Inserts a knot without changing the shape; false outside the domain or
-    // beyond multiplicity degree.
-    Adesk::Boolean insertKnot(double param);
     // Joins the end to the start with a straight span when the curve has
     // clamped ends that are apart; closed, periodic or unclamped curves are
     // left unchanged. The new span follows the old upper bound.
@@ -71,8 +50,4 @@ protected:
 private:
     void rebuild(const AcGeKnotVector& knots, const AcGePoint2dArray& points, const AcGeDoubleArray* weights);
     void resetInterval();
-
-    AcGeNurbs::Data m_data;
-    AcGePoint2d m_anchor;
-    double m_knotTol = AcGeKnotVector::globalKnotTolerance;
 };

@@ -1,7 +1,5 @@
 #include "ge/genurb3d.h"
 
-#include "ge/genurbnet.h"
-
 AcGeNurbCurve3d::AcGeNurbCurve3d() : AcGeCurve3d(0.0, 0.0) {}
 
 AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& points,
@@ -41,39 +39,6 @@ void AcGeNurbCurve3d::resetInterval()
     m_lower = m_data.lower();
     m_upper = m_data.upper();
 }
-
-AcGePoint3d AcGeNurbCurve3d::controlPointAt(int i) const { return AcGeNurbs::controlPoint(m_data, m_anchor, i); }
-
-Adesk::Boolean AcGeNurbCurve3d::setControlPointAt(int i, const AcGePoint3d& p)
-{
-    return AcGeNurbs::setControlPoint(m_data, m_anchor, i, p);
-}
-
-double AcGeNurbCurve3d::weightAt(int i) const { return AcGeNurbs::weight(m_data, i); }
-
-Adesk::Boolean AcGeNurbCurve3d::setWeightAt(int i, double w) { return AcGeNurbs::setWeight(m_data, m_anchor, i, w); }
-
-Adesk::Boolean AcGeNurbCurve3d::isPeriodic(double& period) const { return AcGeNurbs::period(m_data, period); }
-
-double AcGeNurbCurve3d::knotAt(int i) const { return AcGeNurbs::knot(m_data, i); }
-
-AcGeKnotVector AcGeNurbCurve3d::knots() const { return AcGeNurbs::knotVector(m_data, m_knotTol); }
-
-void AcGeNurbCurve3d::getControlPoints(AcGePoint3dArray& points) const
-{
-    AcGeNurbs::getControlPoints(m_data, m_anchor, points);
-}
-
-void AcGeNurbCurve3d::getWeights(AcGeDoubleArray& weights) const { AcGeNurbs::getWeights(m_data, weights); }
-
-void AcGeNurbCurve3d::getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic,
-                                        AcGeKnotVector& knotVec, AcGePoint3dArray& points,
-                                        AcGeDoubleArray& weights) const
-{
-    AcGeNurbs::getDefinition(m_data, m_anchor, m_knotTol, degree, rational, periodic, knotVec, points, weights);
-}
-
-Adesk::Boolean AcGeNurbCurve3d::insertKnot(double t) { return AcGeNurbs::insertKnotInDomain(m_data, t, m_knotTol); }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::makeClosed()
 {

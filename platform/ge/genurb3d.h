@@ -1,7 +1,7 @@
 #pragma once
 #include "ge/gecurv3d.h"
 #include "ge/geknotvector.h"
-#include "ge/genurbscore.h"
+#include "ge/genurbnet.h"
 
 // Spatial non-uniform rational B-spline, with the conventions of
 // AcGeNurbCurve2d: the parameter is the knot value, the interval is
@@ -14,7 +14,7 @@
 // weight, weights not matching the points, a non-finite value) gives
 // isValid() == false, an interval [0, 0], and evaluation at the first control
 // point (the origin without any).
-class AcGeNurbCurve3d : public AcGeCurve3d {
+class AcGeNurbCurve3d : public AcGeCurve3d, public AcGeNurbs::Net<AcGePoint3d, AcGePoint3dArray> {
 public:
     AcGeNurbCurve3d();
     AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
@@ -25,30 +25,9 @@ public:
     AcGeNurbCurve3d& set(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
                          const AcGeDoubleArray& weights, Adesk::Boolean isPeriodic = false);
 
-    int degree() const { return m_data.degree; }
-    int order() const { return m_data.degree + 1; }
-    int numControlPoints() const { return m_data.numCtrl(); }
-    AcGePoint3d controlPointAt(int i) const;
-    Adesk::Boolean setControlPointAt(int i, const AcGePoint3d& p);
-    int numWeights() const { return m_data.numWeights(); }
-    double weightAt(int i) const;
-    Adesk::Boolean setWeightAt(int i, double w);
-    Adesk::Boolean isRational() const { return m_data.rational; }
-    Adesk::Boolean isPeriodic(double& period) const;
-    int numKnots() const { return static_cast<int>(m_data.knots.size()); }
-    double knotAt(int i) const;
-    AcGeKnotVector knots() const;
-    void getKnots(AcGeKnotVector& knots) const { knots = this->knots(); }
-    void getControlPoints(AcGePoint3dArray& points) const;
-    void getWeights(AcGeDoubleArray& weights) const;
-    void getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic, AcGeKnotVector& knots,
-                           AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;
     AcGePoint3d startPoint() const { return evalPoint(m_lower); }
     AcGePoint3d endPoint() const { return evalPoint(m_upper); }
 
-    // Inserts a knot without changing the shape; false outside the domain or
-    // beyond multiplicity degree.
-    Adesk::Boolean insertKnot(double param);
     // As AcGeNurbCurve2d::makeClosed: a straight closing span after the old
     // upper bound for clamped open curves; others are left unchanged.
     AcGeNurbCurve3d& makeClosed();
@@ -69,8 +48,4 @@ protected:
 private:
     void rebuild(const AcGeKnotVector& knots, const AcGePoint3dArray& points, const AcGeDoubleArray* weights);
     void resetInterval();
-
-    AcGeNurbs::Data m_data;
-    AcGePoint3d m_anchor;
-    double m_knotTol = AcGeKnotVector::globalKnotTolerance;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The control net of a NURBS curve in either dimension. AcGeNurbCurve2d and
-// AcGeNurbCurve3d each keep a Data and an anchor (the homogeneous points are
-// stored relative to it); these functions serve both, with P the point type
-// and V the vector type of the curve.
+// AcGeNurbCurve3d each are a Net: a Data and an anchor (the homogeneous points
+// are stored relative to it); these functions serve both, with P the point
+// type and V the vector type of the curve.
 #include <cmath>
 #include <cstddef>
 
@@ -189,5 +189,42 @@ void evalLocal(const Data& d, double t, V& p, V* d1, V* d2)
         for (unsigned k = 0; dest[r] && k < kDim<V>; ++k)
             (*dest[r])[k] = out[r][k];
 }
+
+// What the 2D and 3D curves share: the definition, the anchor its control
+// points are stored relative to, and the accessors that read and edit them.
+template <class P, class Points>
+class Net {
+public:
+    int degree() const { return m_data.degree; }
+    int order() const { return m_data.degree + 1; }
+    int numControlPoints() const { return m_data.numCtrl(); }
+    P controlPointAt(int i) const { return AcGeNurbs::controlPoint(m_data, m_anchor, i); }
+    Adesk::Boolean setControlPointAt(int i, const P& p) { return AcGeNurbs::setControlPoint(m_data, m_anchor, i, p); }
+    int numWeights() const { return m_data.numWeights(); }
+    double weightAt(int i) const { return AcGeNurbs::weight(m_data, i); }
+    Adesk::Boolean setWeightAt(int i, double w) { return AcGeNurbs::setWeight(m_data, m_anchor, i, w); }
+    Adesk::Boolean isRational() const { return m_data.rational; }
+    Adesk::Boolean isPeriodic(double& period) const { return AcGeNurbs::period(m_data, period); }
+    int numKnots() const { return static_cast<int>(m_data.knots.size()); }
+    double knotAt(int i) const { return AcGeNurbs::knot(m_data, i); }
+    AcGeKnotVector knots() const { return AcGeNurbs::knotVector(m_data, m_knotTol); }
+    void getKnots(AcGeKnotVector& knots) const { knots = this->knots(); }
+    void getControlPoints(Points& points) const { AcGeNurbs::getControlPoints(m_data, m_anchor, points); }
+    void getWeights(AcGeDoubleArray& weights) const { AcGeNurbs::getWeights(m_data, weights); }
+    void getDefinitionData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& periodic, AcGeKnotVector& knots,
+                           Points& controlPoints, AcGeDoubleArray& weights) const
+    {
+        AcGeNurbs::getDefinition(m_data, m_anchor, m_knotTol, degree, rational, periodic, knots, controlPoints,
+                                 weights);
+    }
+    // Inserts a knot without changing the shape; false outside the domain or
+    // beyond multiplicity degree.
+    Adesk::Boolean insertKnot(double param) { return AcGeNurbs::insertKnotInDomain(m_data, param, m_knotTol); }
+
+protected:
+    Data m_data;
+    P m_anchor;
+    double m_knotTol = AcGeKnotVector::globalKnotTolerance;
+};
 
 }  // namespace AcGeNurbs

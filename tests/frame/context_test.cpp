@@ -98,6 +98,13 @@ TEST_F(ContextTest, FillPlaceholderEditsTheHighestEntryOnceAndKeepsEmptyFills)
     EXPECT_EQ(context.GetMessageText(424242), L"");
 }
 
+TEST(FillPlaceholderText, ReplacesTheFirstPlaceholderOfItsNumberOnly)
+{
+    EXPECT_EQ(FillPlaceholderText(L"$d1 for $d2, $d1", 1, L"x"), L"x for $d2, $d1");
+    EXPECT_EQ(FillPlaceholderText(L"$d1 for $d2", 2, L""), L"$d1 for ");
+    EXPECT_EQ(FillPlaceholderText(L"$d1 for $d2", 3, L"x"), L"$d1 for $d2");
+}
+
 TEST_F(ContextTest, TwoRunsEachGetFreshStateAndLeaveNothingDangling)
 {
     const int liveBefore = cadhost::LiveGdiObjects();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -107,15 +108,11 @@ TEST_F(ElementTest, ElementsSortBySmallerWidenedBoxFirst)
 TEST(GeomOrderTest, PointsByDistanceAndDirectionsByAngle)
 {
     const AcGePoint2d base(1, 1);
-    std::set<AcGePoint2d, NearerToBase> byPointer{NearerToBase(&base)};
-    std::set<AcGePoint2d, NearerToBaseValue> byValue{NearerToBaseValue(AcGePoint2d(1, 1))};
-    for (const AcGePoint2d& p : {AcGePoint2d(5, 1), AcGePoint2d(1, 2), AcGePoint2d(-2, 1)}) {
-        byPointer.insert(p);
-        byValue.insert(p);
-    }
     const std::vector<AcGePoint2d> expected{AcGePoint2d(1, 2), AcGePoint2d(-2, 1), AcGePoint2d(5, 1)};
-    EXPECT_EQ(std::vector<AcGePoint2d>(byPointer.begin(), byPointer.end()), expected);
-    EXPECT_EQ(std::vector<AcGePoint2d>(byValue.begin(), byValue.end()), expected);
+    std::vector<AcGePoint2d> byDistance{AcGePoint2d(5, 1), AcGePoint2d(1, 2), AcGePoint2d(-2, 1)};
+    std::sort(byDistance.begin(), byDistance.end(),
+              [&base](const AcGePoint2d& a, const AcGePoint2d& b) { return a.distanceTo(base) < b.distanceTo(base); });
+    EXPECT_EQ(byDistance, expected);
 
     const VectorAngleLess less;
     EXPECT_TRUE(less(AcGeVector2d(1, 0.1), AcGeVector2d(0, 1)));

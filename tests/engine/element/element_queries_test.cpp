@@ -285,7 +285,6 @@ TEST_F(NodeQueryTest, PositionsOrderByElementId)
     const auto posA = std::next(posB);
     EXPECT_TRUE(CKlvElement::ElementComparator2()(posA, posB));
     EXPECT_FALSE(CKlvElement::ElementComparator2()(posB, posA));
-    EXPECT_TRUE(ElementIterIdLess()(posA, posB));
     const ElementIdCharLess byIdAndCode;
     EXPECT_TRUE(byIdAndCode({posA, 1}, {posB, 0}));
     EXPECT_TRUE(byIdAndCode({posA, -1}, {posA, 0}));
