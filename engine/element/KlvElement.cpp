@@ -11,7 +11,7 @@
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
 #include "engine/element/StraightSpline.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
