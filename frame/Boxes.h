@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
+#include "frame/ErrorBox.h"
 #include "win/wintypes.h"
 
-void ShowErrorBox(std::wstring text);
 void ShowInfoBox(std::wstring text);
 std::wstring GetModuleFileVersion();
 int ShowHelpTopic(const wchar_t* topic);

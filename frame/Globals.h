@@ -1,8 +1,8 @@
 // Program-wide state of the module, built when it loads.
 #pragma once
-#include <atomic>
 #include <string>
 
+#include "frame/Cancellation.h"
 #include "win/wintypes.h"
 
 extern HINSTANCE g_hInstance;
@@ -28,7 +28,3 @@ extern HBRUSH g_hBackBrush;
 extern HBRUSH g_hPaneBrush;
 #define BACK_BRUSH_COLOR RGB(220, 231, 231)
 #define PANE_BRUSH_COLOR RGB(210, 221, 221)
-
-// Set by the status box when the user cancels a run; the engine and the
-// stages poll it after every step, from many threads and without a lock.
-extern std::atomic<bool> g_AbortFlag;

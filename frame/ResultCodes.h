@@ -1,10 +1,10 @@
-// Status values of the plug-in's own functions and the integer thrown to stop
-// the work after a cancel.
+// Status values of the plug-in's own functions; ABORT_CODE, thrown to stop the
+// work after a cancel, comes with them.
 #pragma once
+#include "frame/Cancellation.h"
 
 #define RESULT_OK 100
 #define RESULT_FAIL 700
-#define ABORT_CODE 755
 
 // Command codes of the dispatcher.
 #define COMMAND_BOUNDARY 100

@@ -7,7 +7,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "ge/acge.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/element/CurveConversion.h"
 
 #include "db/acdb.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "ge/acge.h"
 
 AcGeNurbCurve2d* SplineToNurbCurve2d(const AcDbSpline* spline)

@@ -6,7 +6,7 @@
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/ElementSplit.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 

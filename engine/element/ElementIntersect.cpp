@@ -1,7 +1,7 @@
 #include "engine/element/ElementQueries.h"
 
 #include "engine/element/KlvElement.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "ge/acge.h"
 
 bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<double>& firstParams,

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "engine/element/KlvElement.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 int RemoveInvalidElements(ElementList& elements)
@@ -18,8 +18,7 @@ int RemoveInvalidElements(ElementList& elements)
         } else {
             ++it;
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return RESULT_OK;
 }

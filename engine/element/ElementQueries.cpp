@@ -6,7 +6,7 @@
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -188,8 +188,7 @@ int RemoveShortElements(ElementList& elements)
         } else {
             ++it;
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return removed;
 }

@@ -4,20 +4,15 @@
 #include <cmath>
 
 #include "db/acdb.h"
-#include "engine/element/CurveConversion.h"
 #include "engine/element/CurveDivision.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementId.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
-#include "engine/element/StraightSpline.h"
-#include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace {
-
-AcGePoint2d XY(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }
 
 bool IsCurveKind(int16_t kind)
 {
@@ -32,13 +27,6 @@ void Envelope(AcGePoint2d& boxMin, AcGePoint2d& boxMax, const AcGePoint2d& p)
 }
 
 }  // namespace
-
-CKlvElement* CKlvElement::FromEntity(const SourceList::iterator& source)
-{
-    CKlvElement* element = new CKlvElement;
-    element->MakeFromEntity(source);
-    return element;
-}
 
 CKlvElement* CKlvElement::FromCurve(AcGeCurve2d* curve, int16_t kind)
 {
@@ -66,99 +54,6 @@ CKlvElement* CKlvElement::FromPoint(const AcGePoint2d& point)
     CKlvElement* element = new CKlvElement;
     element->MakeFromPoint(point);
     return element;
-}
-
-void CKlvElement::MakeFromEntity(const SourceList::iterator& source)
-{
-    m_bNonFinite = false;
-    m_Source = source;
-    AcGeInterval interval(1e-12);
-    const AcRxObject* entity = *source;
-    const AcDbCurve* curve = AcDbCurve::cast(entity);
-    if (curve) {
-        double startParam = 0.0, endParam = 0.0;
-        curve->getStartParam(startParam);
-        curve->getEndParam(endParam);
-        interval.set(startParam, endParam);
-        AcGePoint3d start, end;
-        curve->getStartPoint(start);
-        curve->getEndPoint(end);
-        m_bNonFinite = IsNonFiniteXY(start) || IsNonFiniteXY(end);
-        double length = 0.0;
-        // A curve that cannot be measured goes on to its class, which decides.
-        const bool measured = curve->getDistAtParam(endParam, length) == Acad::eOk;
-        if (measured && IsNonFinite(length))
-            m_bNonFinite = true;
-        if (measured && length <= g_RunParameters.m_SubFuzz) {
-            if (!m_bNonFinite)
-                SetPoint(XY(start));
-        } else if (curve->isA() == AcDbLine::desc()) {
-            const AcDbLine* line = static_cast<const AcDbLine*>(curve);
-            if (!m_bNonFinite) {
-                m_Kind = ELEMENT_LINE;
-                m_pCurve = new AcGeLineSeg2d(XY(line->startPoint()), XY(line->endPoint()));
-                m_Source = boost::any();
-            }
-        } else if (curve->isA() == AcDbArc::desc()) {
-            const AcDbArc* arc = static_cast<const AcDbArc*>(curve);
-            const AcGePoint3d center = arc->center();
-            if (IsNonFinite(arc->startAngle()) || IsNonFinite(arc->endAngle()) || IsNonFinite(arc->radius()) ||
-                IsNonFiniteXY(center))
-                m_bNonFinite = true;
-            if (!m_bNonFinite) {
-                m_Kind = ELEMENT_ARC;
-                m_pCurve = new AcGeCircArc2d(XY(center), arc->radius(), arc->startAngle(), arc->endAngle(),
-                                             AcGeVector2d::kXAxis, false);
-                m_pCurve->setInterval(interval);
-            }
-        } else if (curve->isA() == AcDbCircle::desc()) {
-            const AcDbCircle* circle = static_cast<const AcDbCircle*>(curve);
-            if (IsNonFinite(circle->radius()) || IsNonFiniteXY(circle->center()))
-                m_bNonFinite = true;
-            if (!m_bNonFinite) {
-                m_Kind = ELEMENT_CIRCLE;
-                m_pCurve = new AcGeCircArc2d(XY(circle->center()), circle->radius());
-            }
-        } else if (curve->isA() == AcDbSpline::desc()) {
-            const AcDbSpline* spline = static_cast<const AcDbSpline*>(curve);
-            if (!m_bNonFinite) {
-                if (IsStraightSpline(spline)) {
-                    m_Kind = ELEMENT_LINE;
-                    m_pCurve = new AcGeLineSeg2d(XY(start), XY(end));
-                    m_Source = boost::any();
-                } else if ((m_pCurve = SplineToNurbCurve2d(spline)) != nullptr) {
-                    m_Kind = ELEMENT_SPLINE;
-                    m_pCurve->setInterval(interval);
-                } else {
-                    ShowErrorBox(L"Error 33-456");
-                }
-            }
-        } else if (curve->isA() == AcDbEllipse::desc()) {
-            const AcDbEllipse* ellipse = static_cast<const AcDbEllipse*>(curve);
-            if (IsNonFiniteXY(ellipse->minorAxis()) || IsNonFiniteXY(ellipse->majorAxis()) ||
-                IsNonFiniteXY(ellipse->center()))
-                m_bNonFinite = true;
-            if (!m_bNonFinite) {
-                if ((m_pCurve = EllipseToEllipArc2d(ellipse)) != nullptr) {
-                    m_Kind = ELEMENT_ELLIPTICAL_ARC;
-                    m_pCurve->setInterval(interval);
-                } else {
-                    ShowErrorBox(L"Error 33-456");
-                }
-            }
-        }
-    } else if (entity && entity->isA() == AcDbPoint::desc()) {
-        const AcGePoint3d position = static_cast<const AcDbPoint*>(entity)->position();
-        m_bNonFinite = IsNonFiniteXY(position);
-        if (!m_bNonFinite)
-            SetPoint(XY(position));
-    }
-    if (!m_pCurve && !m_pPoint)
-        m_Source = boost::any();  // only elements with geometry keep their entity
-    if (m_bNonFinite)
-        return;
-    m_Id = DrawElementId();
-    CompleteGeometry();
 }
 
 void CKlvElement::MakeFromCurve(AcGeCurve2d* curve, int16_t kind)

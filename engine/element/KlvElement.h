@@ -24,7 +24,14 @@ class AcGeEllipArc2d;
 class AcGeLineSeg2d;
 class AcGeNurbCurve2d;
 class AcRxObject;
+class AcDbArc;
+class AcDbCircle;
+class AcDbCurve;
+class AcDbEllipse;
+class AcDbLine;
+class AcDbPoint;
 class AcDbSpline;
+class AcGeInterval;
 
 typedef boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian> SamplePoint;
 // One sample of the parameter index: its parameter and the position of its
@@ -149,6 +156,17 @@ public:
 private:
     CKlvElement() = default;
     void MakeFromEntity(const SourceList::iterator& source);
+    // MakeFromEntity's readers, one per entity class: each gives the element
+    // its kind and geometry, or none when a value read is not finite.
+    void ReadCurveEntity(const AcDbCurve& curve);
+    void ReadLineEntity(const AcDbLine& line);
+    void ReadArcEntity(const AcDbArc& arc, const AcGeInterval& interval);
+    void ReadCircleEntity(const AcDbCircle& circle);
+    // `start` and `end` are the spline's end points, read by ReadCurveEntity.
+    void ReadSplineEntity(const AcDbSpline& spline, const AcGePoint3d& start, const AcGePoint3d& end,
+                          const AcGeInterval& interval);
+    void ReadEllipseEntity(const AcDbEllipse& ellipse, const AcGeInterval& interval);
+    void ReadPointEntity(const AcDbPoint& point);
     void MakeFromCurve(AcGeCurve2d* curve, int16_t kind);
     void MakeFromPoints(const std::vector<AcGePoint2d>& points);
     void MakeFromPoint(const AcGePoint2d& point);

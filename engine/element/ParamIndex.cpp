@@ -7,7 +7,7 @@
 
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 

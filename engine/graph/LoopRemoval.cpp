@@ -1,7 +1,7 @@
 #include "frame/DebugTrace.h"
 #include "engine/graph/LoopTrace.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -42,15 +42,11 @@ int RemoveLoopFromGraph(BoundaryNodeMap& graph, const LoopBimap& loop)
             } else {
                 StripNode(graph, (*node)->second);
             }
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
         PruneDanglingEnds(graph);
     } catch (int& code) {
-        if (code == ABORT_CODE) {
-            ClearBoundaryNodeMap(graph);
-            throw;
-        }
+        RethrowAbort(code, [&] { ClearBoundaryNodeMap(graph); });
     } catch (...) {
         ShowErrorBox(L"Internal Error #336");
     }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/gevec3d.h"
 
@@ -109,8 +109,7 @@ int TraceLoop(BoundaryNodeMap& graph, LoopBimap& loop)
             if (loop.insert(LoopBimap::value_type(next, key)).second) {
                 current = next;
                 key += 1.0f;
-                if (g_AbortFlag)
-                    throw ABORT_CODE;
+                PollAbort();
                 continue;
             }
             const LoopBimap::left_const_iterator met = loop.left.find(next);
@@ -125,10 +124,7 @@ int TraceLoop(BoundaryNodeMap& graph, LoopBimap& loop)
             break;
         }
     } catch (int& code) {
-        if (code == ABORT_CODE) {
-            loop.clear();
-            throw;
-        }
+        RethrowAbort(code, [&] { loop.clear(); });
     }
     return RESULT_OK;
 }

@@ -10,8 +10,8 @@
 #include "engine/run/PointGrid.h"
 #include "engine/common/PointLessXY.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -46,12 +46,6 @@ struct BuildData {
         items.clear();
     }
 };
-
-void PollAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 bool IsFinitePoint(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -112,8 +106,7 @@ void NumberNodes(BuildData& data)
             PollAbort();
         }
     } catch (int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
 }
 
@@ -155,8 +148,7 @@ void AddRecords(BoundaryNodeMap& graph, BuildData& data)
         AddRecordsOf(graph, data.starts, data.ends, L"Error 19.001", L"\nCriticalNode Error1!");
         AddRecordsOf(graph, data.ends, data.starts, L"Error 19.002", L"\nCriticalNode Error2!");
     } catch (int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
 }
 

@@ -3,17 +3,11 @@
 
 #include "frame/DebugTrace.h"
 #include "engine/graph/NodeGraph.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
-
-void PollAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 void EraseDropped(BoundaryNodeMap& graph, NodeDropSet& drop)
 {
@@ -71,11 +65,10 @@ int PruneDanglingEnds(BoundaryNodeMap& graph)
         }
         EraseDropped(graph, drop);
     } catch (int& code) {
-        if (code == ABORT_CODE) {
+        RethrowAbort(code, [&] {
             drop.clear();
             ClearBoundaryNodeMap(graph);
-            throw;
-        }
+        });
         // The emptied nodes go all the same: a node without edges would be
         // a start that no walk can leave.
         EraseDropped(graph, drop);
@@ -96,10 +89,7 @@ int RemoveSelfLoops(BoundaryNodeMap& graph)
             PollAbort();
         }
     } catch (int& code) {
-        if (code == ABORT_CODE) {
-            ClearBoundaryNodeMap(graph);
-            throw;
-        }
+        RethrowAbort(code, [&] { ClearBoundaryNodeMap(graph); });
     }
     return RESULT_OK;
 }

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "engine/common/NonFinite.h"
+#include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
-#include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
 #include "ge/gevec3d.h"
 #include "win/kernel.h"
 
 namespace {
-
-void PollAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 // The next entry of a map read as a cycle.
 template <typename Map>

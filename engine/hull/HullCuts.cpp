@@ -7,7 +7,8 @@
 #include "engine/hull/HullOperations.h"
 #include "engine/hull/HullPostProcessSteps.h"
 #include "engine/passes/SizeClassTrees.h"
-#include "frame/Boxes.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -42,7 +43,7 @@ void CutByHull(CKlvConvexHull& hull, const Box2d& envelope, const MainTreeList& 
             IntersectHullWithCurve(hull, **element, params);
             if (!params.empty())
                 AddSplitParams(element, params, splits);
-            PollHullAbort();
+            PollAbort();
         }
     }
 }
@@ -59,7 +60,7 @@ void CutByGroups(const CHullGroups& groups, ElementList& elements, HullSplitMap&
             // A line group has no outline to cross.
             if (hull.GetKind() == HULL_AREA_GROUP)
                 CutByHull(hull, entry.first, trees, traits, splits);
-            PollHullAbort();
+            PollAbort();
         }
     }
 }

@@ -2,14 +2,8 @@
 
 #include "engine/element/ElementListOps.h"
 #include "engine/hull/HullPostProcessSteps.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-
-void PollHullAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 int PostProcessHulls(std::list<CKlvConvexHull*>& hulls, ElementList& elements, const CFuzzEstimate* /*fuzz*/,
                      ElementList& newSegments, HullSplitMap& splits)
@@ -27,8 +21,7 @@ int PostProcessHulls(std::list<CKlvConvexHull*>& hulls, ElementList& elements, c
     } catch (const int& code) {
         groups.Clear();
         ClearElementList(links);
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
         return RESULT_OK;
     }
     newSegments.splice(newSegments.end(), links);

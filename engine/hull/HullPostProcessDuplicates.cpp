@@ -11,6 +11,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/run/PointGrid.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/gevec2d.h"
 
@@ -108,7 +109,7 @@ void RemoveDuplicateLinks(ElementList& links)
         // A point that is not a number has no neighbours, not even itself.
         if (!EndOf(items[i]).visited && std::isfinite(items[i].x) && std::isfinite(items[i].y))
             MarkAtEnd(items, i, grid, removal);
-        PollHullAbort();
+        PollAbort();
     }
     grid.Clear();
     for (const ElementList::iterator& link : removal) {

@@ -8,6 +8,7 @@
 #include "engine/hull/HullPostProcessSteps.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -50,7 +51,7 @@ void LinkFirstEntry(CHullGroups& groups, double reach, ElementList& links)
     }
     for (const HullGroupEntry& candidate : candidates) {
         LinkPair(*own, groups.HullOf(candidate), reach, links);
-        PollHullAbort();
+        PollAbort();
     }
     if (removal.size() > 1)
         DebugTrace(L"\nErased Deque: <%d>", static_cast<int>(removal.size()));
@@ -73,7 +74,7 @@ void LinkNearbyHulls(CHullGroups& groups, ElementList& links)
     while (!groups.m_Groups.empty()) {
         while (!groups.m_Groups.front().empty()) {
             LinkFirstEntry(groups, reach, links);
-            PollHullAbort();
+            PollAbort();
         }
         groups.m_Groups.pop_front();
     }

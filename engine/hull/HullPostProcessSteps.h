@@ -45,6 +45,3 @@ void LinkNearbyHulls(CHullGroups& groups, ElementList& links);
 // Of the links that leave one point (within m_ElementalFuzz) in one
 // direction, those longer than the shortest are destroyed.
 void RemoveDuplicateLinks(ElementList& links);
-
-// Reads g_AbortFlag: throws ABORT_CODE when it is set.
-void PollHullAbort();

@@ -4,7 +4,7 @@
 
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -57,8 +57,7 @@ int FindArcJoints(LoopBimap& loop, std::deque<ElementList::iterator>& merged)
             ++cur;
             nxt = wrap(std::next(nxt));
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return RESULT_OK;
 }

@@ -12,7 +12,7 @@
 #include "engine/loop/LoopRing.h"
 #include "engine/element/ParamIndex.h"
 #include "engine/element/Samplers.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/SettingsData.h"
 #include "ge/acge.h"
 

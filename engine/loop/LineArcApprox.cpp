@@ -7,7 +7,7 @@
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -90,8 +90,7 @@ int ApproximateByArcs(const CKlvElement& element, ElementList& out)
     std::list<AcGePoint2d> points;
     for (const ParamEntry& entry : element.m_ParamEntries) {
         points.push_back(curve->evalPoint(entry.first));
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     SimplifyPointList(points, 0.7 * g_RunParameters.m_MainFuzz);
     BuildElementsFromPoints(points, out);

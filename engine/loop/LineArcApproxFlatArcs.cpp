@@ -3,7 +3,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -26,8 +26,7 @@ int StraightenFlatArcs(ElementList& list)
                 delete element;
             }
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return RESULT_OK;
 }

@@ -11,8 +11,8 @@
 #include "engine/element/ParamIndex.h"
 #include "engine/run/RunParameters.h"
 #include "engine/element/Samplers.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -133,8 +133,7 @@ int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
         default:
             break;
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return RESULT_OK;
 }

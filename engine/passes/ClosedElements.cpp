@@ -8,7 +8,7 @@
 #include "engine/run/PointGrid.h"
 #include "engine/run/RunParameters.h"
 #include "engine/element/Samplers.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -88,8 +88,7 @@ ClosedSet FindDuplicates(GridPointVector& items)
             matches.clear();
         }
         first = last;
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return marked;
 }
@@ -128,8 +127,7 @@ int RemoveDuplicateClosedElements(ElementList& closed)
     try {
         marked = FindDuplicates(items);
     } catch (const int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
         return 0;
     }
     for (const ElementList::iterator& e : marked) {

@@ -6,6 +6,7 @@
 #include "engine/passes/LeftmostSplit.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/passes/SnapAndSplit.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 int RunElementStageSequence(ElementList& list, const std::vector<ElementStage>& stages)
@@ -14,8 +15,7 @@ int RunElementStageSequence(ElementList& list, const std::vector<ElementStage>& 
         for (ElementStage stage : stages)
             stage(list);
     } catch (const int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
     return RESULT_OK;
 }

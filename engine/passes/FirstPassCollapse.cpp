@@ -7,7 +7,7 @@
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -113,17 +113,13 @@ int CollapseSmallElements(ElementList& list)
                     ++count;
                 }
             }
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
         if (!made.empty())
             RemoveInvalidElements(made);
     } catch (const int& code) {
         ClearElementList(made);
-        if (code == ABORT_CODE) {
-            ClearElementList(list);
-            throw;
-        }
+        RethrowAbort(code, [&] { ClearElementList(list); });
         return count;
     }
     if (!made.empty())

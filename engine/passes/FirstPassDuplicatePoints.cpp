@@ -8,7 +8,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/run/PointGrid.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -87,14 +87,10 @@ int CollectDuplicateEndPoints(ElementList& list, const double& radius, Duplicate
             for (size_t i = 0; i < items.size(); ++i) {
                 if (!PayloadOf(items[i]).get<2>())
                     FlagNeighbours(items, i, grid, radius);
-                if (g_AbortFlag)
-                    throw ABORT_CODE;
+                PollAbort();
             }
         } catch (const int& code) {
-            if (code == ABORT_CODE) {
-                items.clear();
-                throw;
-            }
+            RethrowAbort(code, [&] { items.clear(); });
         }
     }
     for (GridPoint& item : items) {
@@ -118,14 +114,10 @@ int RemoveDuplicatePointElements(ElementList& list)
                 delete *element;
                 list.erase(element);
             }
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
     } catch (const int& code) {
-        if (code == ABORT_CODE) {
-            ClearElementList(list);
-            throw;
-        }
+        RethrowAbort(code, [&] { ClearElementList(list); });
     }
     return RESULT_OK;
 }

@@ -11,7 +11,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
@@ -85,15 +85,13 @@ int SplitAtLeftmostPoints(ElementList& list)
             } else {
                 ++it;
             }
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
         if (!pieces.empty())
             RemoveInvalidElements(pieces);
     } catch (const int& code) {
         ClearElementList(pieces);
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
         return RESULT_OK;
     }
     if (!pieces.empty())

@@ -6,7 +6,7 @@
 
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -93,8 +93,7 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
         for (size_t i = 0; i < items.size(); ++i) {
             if (!PayloadOf(items[i]).get<1>())
                 FlagRepeats(items, i, grid, tolerance);
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
     } catch (const int&) {
         RemoveFlagged(list, items);

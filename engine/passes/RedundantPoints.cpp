@@ -4,7 +4,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -24,8 +24,7 @@ void VisitInGrid(GridPointVector& items, Visit visit)
             // A point that is not a number finds nothing, not even itself.
             if (IsFinitePoint(items[i]))
                 visit(i, grid);
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
     } catch (const int&) {
         items.clear();

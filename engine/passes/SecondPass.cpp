@@ -8,7 +8,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -32,8 +32,7 @@ void MergeNewElements(ElementList& list, ElementList& newElements)
         if ((*it)->GetCurve() != nullptr && !(*it)->IsPoint() && (*it)->GetLength() <= limit)
             shortOnes.list.splice(shortOnes.list.end(), list, it);
         it = next;
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     shortOnes.list.splice(shortOnes.list.end(), newElements);
     RemoveRedundantElements(shortOnes.list, g_RunParameters.m_ElementalFuzz);

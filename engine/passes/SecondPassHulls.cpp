@@ -14,17 +14,11 @@
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/passes/SecondPass.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace {
-
-void ThrowOnAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 void TraceNonFiniteEnd(const CKlvElement& element, size_t endCount)
 {
@@ -54,7 +48,7 @@ void CollectEndPoints(ElementList& list, GridPointVector& items)
             if (!std::isfinite(p.y))
                 TraceNonFiniteEnd(**it, ends.size());
         }
-        ThrowOnAbort();
+        PollAbort();
     }
     AlignAndCountRedundant(items);
 }
@@ -92,7 +86,7 @@ void BuildHulls(const HullPointTree& tree, std::list<CKlvConvexHull*>& hulls)
                 hulls.push_back(new CKlvConvexHull(cluster));
             cluster.clear();
         }
-        ThrowOnAbort();
+        PollAbort();
     }
 }
 
@@ -110,7 +104,7 @@ void SplitNamedElements(ElementList& list, HullSplitMap& splits, ElementList& pi
             params->clear();
         }
         splits.erase(entry);
-        ThrowOnAbort();
+        PollAbort();
     }
 }
 
@@ -141,8 +135,7 @@ int CloseGapsWithHulls(ElementList& list, const CFuzzEstimate* fuzz, ElementList
     try {
         BuildHulls(tree, hulls);
     } catch (const int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
     if (hulls.empty())
         return RESULT_FAIL;
@@ -163,8 +156,7 @@ int CloseGapsWithHulls(ElementList& list, const CFuzzEstimate* fuzz, ElementList
     try {
         PostProcessHulls(hulls, list, fuzz, newElements, splits);
     } catch (const int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
     SplitNamedElements(list, splits, newElements);
 
@@ -177,7 +169,7 @@ int CloseGapsWithHulls(ElementList& list, const CFuzzEstimate* fuzz, ElementList
             newElements.splice(newElements.end(), segments);
         }
         ReleaseConvexHull(*hull);
-        ThrowOnAbort();
+        PollAbort();
     }
     return RESULT_OK;
 }

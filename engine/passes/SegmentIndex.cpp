@@ -8,7 +8,7 @@
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 

@@ -7,8 +7,8 @@
 #include "engine/element/ElementBoxArea.h"
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 
 namespace {
@@ -71,8 +71,7 @@ int BuildSizeClassTrees(ElementList& list, MainTreeList& trees, TraitsDeque& tra
                 }
                 AddToClass(e, members, traits);
             }
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
         if (members.empty())
             DebugTrace(L"\nError-11577!");

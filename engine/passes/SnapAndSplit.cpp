@@ -21,20 +21,14 @@
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/passes/SizeClassTrees.h"
-#include "frame/Boxes.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace bgi = boost::geometry::index;
 
 namespace {
-
-void PollAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 // How far a query window reaches beyond what it is built around: a
 // tolerance that is not a number, or below zero, reaches nowhere.
@@ -64,8 +58,7 @@ void RunPhase(Phase phase)
     try {
         phase();
     } catch (const int& code) {
-        if (code == ABORT_CODE)
-            throw;
+        RethrowAbort(code);
     }
 }
 
@@ -287,11 +280,10 @@ int SnapAndSplitElements(ElementList& list)
             RemoveInvalidElements(pieces);
     } catch (const int& code) {
         ForgetSplitParams(list);
-        if (code == ABORT_CODE) {
+        RethrowAbort(code, [&] {
             ClearElementList(pieces);
             ClearElementList(points);
-            throw;
-        }
+        });
         // Not thrown by the search itself: the list stays whole and the
         // pass decides.
         list.splice(list.end(), pieces);

@@ -13,19 +13,13 @@
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "engine/passes/SegmentIndex.h"
-#include "frame/Globals.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
-
-void PollAbort()
-{
-    if (g_AbortFlag)
-        throw ABORT_CODE;
-}
 
 Box2d ElementBox(const CKlvElement& element)
 {

@@ -10,7 +10,7 @@
 #include "engine/run/BasePoint.h"
 #include "frame/DebugTrace.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Boxes.h"
+#include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
 #include "ge/gemat2d.h"
 #include "ge/gevec2d.h"

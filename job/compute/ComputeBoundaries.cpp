@@ -32,117 +32,146 @@ void TraceClosedArcs(const ObjectBase& base)
     }
 }
 
+// Leaves in the base only the objects the engine can use.
+void PrepareObjects(ObjectBase& base)
+{
+    ResetHullRegistry();
+    ClearThreadBasePoints();
+    SplitSelfCrossingSplines(base);
+    RemoveUnusableObjects(base);
+    TraceClosedArcs(base);
+}
+
+// The current layer, the favourite one or, failing both, the product's own.
+void ChooseOutputLayer(CDivData& job)
+{
+    if (!g_pSettings || g_pSettings->m_layer_mode == 0) {
+        job.m_LayerId = acdbHostApplicationServices()->workingDatabase()->clayer();
+        MakeLayerUsable(&job, job.m_LayerId);
+    } else if (g_pSettings->m_layer_mode == 1) {
+        FindOrCreateLayer(&job, g_pSettings->m_favorite_layer_name, job.m_LayerId);
+    }
+    if (job.m_LayerId.isNull())
+        FindOrCreateLayer(&job, g_ProductName, job.m_LayerId);
+}
+
+// Takes the plane most objects lie on as the work plane and brings its
+// objects into the XY plane, their entities into `entities`; false when no
+// object lies on a plane.
+bool FlattenOntoWorkPlane(CDivData& job, ObjectEntryList& others, ObjectEntryList& onPlane,
+                          std::list<AcRxObject*>& entities)
+{
+    PlaneTally tally;
+    TallyPlanes(others, tally);
+    if (tally.empty())
+        return false;
+    AcGePlane plane = std::prev(tally.end())->second;
+    tally.clear();
+    CDivData::MoveObjectsOnPlane(others, onPlane, plane, g_PlaneTol);
+    plane = FacingUp(plane);
+    NormalizeOrientations(onPlane, plane);
+    ProjectOntoWorkPlane(job.m_ObjectBase, others, onPlane, plane);
+    g_WorkPlane = plane;
+    job.m_Plane = plane;
+    CDivData::TransformObjectsToXYPlane(onPlane, plane);
+    for (const ObjectEntry& entry : onPlane)
+        entities.push_back(EntryObject(entry));
+    onPlane.clear();
+    return true;
+}
+
+void EstimateFuzz(CDivData& job, const std::list<AcRxObject*>& entities)
+{
+    job.m_Fuzz = CFuzzEstimate(entities);
+    if (job.m_Fuzz.GetStatus() == RESULT_FAIL)
+        ShowErrorBox(L"Critical FUZZ error.");
+}
+
+// The elements of the entities, cut into work items and traced by the
+// workers into m_Loops; the elements they used wait in m_UsedElements.
+void TraceLoops(CDivData& job, std::list<AcRxObject*>& entities)
+{
+    job.BuildElements(entities, job.m_Elements);
+    job.m_Loops.clear();
+    {
+        EnvelopeList envelopes;
+        PartitionElements(job.m_Elements, job.m_WorkItems, envelopes);
+    }
+    job.m_UsedElements.clear();
+    try {
+        RunLoopEngineWorkers(job);
+    } catch (int& code) {
+        RethrowAbort(code);
+        return;
+    }
+    entities.clear();
+    PollAbort();
+}
+
+// m_Loops becomes the disjoint loops, largest first; false, and the loops
+// left as found, when the choice failed.
+bool ChooseDisjointLoops(CDivData& job)
+{
+    try {
+        if (!job.m_Loops.empty()) {
+            LoopPositionList positions;
+            SelectDisjointLoops(job.m_Loops, positions);
+            for (const auto& position : positions)
+                job.m_SortedLoops.splice(job.m_SortedLoops.end(), job.m_Loops, position);
+            job.m_Loops.clear();
+            job.m_Loops.splice(job.m_Loops.end(), job.m_SortedLoops);
+        }
+    } catch (int& code) {
+        RethrowAbort(code);
+        return false;
+    }
+    return true;
+}
+
+// After a cancel the stage keeps nothing. The loops and work items refer to
+// the elements, the elements to the objects: they go in that order.
+void ReleaseAfterCancel(CDivData& job, ObjectEntryList& others, ObjectEntryList& onPlane,
+                        std::list<AcRxObject*>& entities)
+{
+    job.m_Loops.clear();
+    job.m_SortedLoops.clear();
+    job.m_WorkItems.clear();
+    ClearElementList(job.m_UsedElements);
+    ClearElementList(job.m_Elements);
+    others.clear();
+    onPlane.clear();
+    entities.clear();
+    job.ClearObjectBase();
+    DebugTrace(L"\nTHROW 2\n");
+}
+
 }  // namespace
 
 int CDivData::ComputeBoundaries()
 {
     if (m_ObjectBase.empty())
         return RESULT_FAIL;
-    ResetHullRegistry();
-    ClearThreadBasePoints();
-    SplitSelfCrossingSplines(m_ObjectBase);
-    RemoveUnusableObjects(m_ObjectBase);
-    TraceClosedArcs(m_ObjectBase);
-
-    if (!g_pSettings || g_pSettings->m_layer_mode == 0) {
-        m_LayerId = acdbHostApplicationServices()->workingDatabase()->clayer();
-        MakeLayerUsable(this, m_LayerId);
-    } else if (g_pSettings->m_layer_mode == 1) {
-        FindOrCreateLayer(this, g_pSettings->m_favorite_layer_name, m_LayerId);
-    }
-    if (m_LayerId.isNull())
-        FindOrCreateLayer(this, g_ProductName, m_LayerId);
+    PrepareObjects(m_ObjectBase);
+    ChooseOutputLayer(*this);
 
     ObjectEntryList others = OrderForPlaneTally(m_ObjectBase);
     ObjectEntryList onPlane;
     std::list<AcRxObject*> entities;
     try {
-        PlaneTally tally;
-        TallyPlanes(others, tally);
-        if (tally.empty()) {
+        if (!FlattenOntoWorkPlane(*this, others, onPlane, entities)) {
             ClearObjectBase();
             return RESULT_FAIL;
         }
-        AcGePlane plane = std::prev(tally.end())->second;
-        tally.clear();
-        MoveObjectsOnPlane(others, onPlane, plane, g_PlaneTol);
-        plane = FacingUp(plane);
-        NormalizeOrientations(onPlane, plane);
-        ProjectOntoWorkPlane(m_ObjectBase, others, onPlane, plane);
-        g_WorkPlane = plane;
-        m_Plane = plane;
-        TransformObjectsToXYPlane(onPlane, plane);
-        for (const ObjectEntry& entry : onPlane)
-            entities.push_back(EntryObject(entry));
-        onPlane.clear();
-
-        m_Fuzz = CFuzzEstimate(entities);
-        if (m_Fuzz.GetStatus() == RESULT_FAIL)
-            ShowErrorBox(L"Critical FUZZ error.");
-
-        try {
-            BuildElements(entities, m_Elements);
-            m_Loops.clear();
-            {
-                EnvelopeList envelopes;
-                PartitionElements(m_Elements, m_WorkItems, envelopes);
-            }
-            m_UsedElements.clear();
-            bool workersEnded = true;
-            try {
-                RunLoopEngineWorkers(*this);
-            } catch (int& code) {
-                if (code == ABORT_CODE)
-                    throw;
-                workersEnded = false;
-            }
-            if (workersEnded) {
-                entities.clear();
-                if (g_AbortFlag)
-                    throw ABORT_CODE;
-            }
-        } catch (int& code) {
-            if (code == ABORT_CODE) {
-                // The loops and work items refer to the elements.
-                m_Loops.clear();
-                m_WorkItems.clear();
-                ClearElementList(m_UsedElements);
-                ClearElementList(m_Elements);
-            }
-            throw;
-        }
+        EstimateFuzz(*this, entities);
+        TraceLoops(*this, entities);
         m_Elements.splice(m_Elements.end(), m_UsedElements);
-
-        bool chosen = true;
-        try {
-            if (!m_Loops.empty()) {
-                LoopPositionList positions;
-                SelectDisjointLoops(m_Loops, positions);
-                for (const auto& position : positions)
-                    m_SortedLoops.splice(m_SortedLoops.end(), m_Loops, position);
-                m_Loops.clear();
-                m_Loops.splice(m_Loops.end(), m_SortedLoops);
-            }
-        } catch (int& code) {
-            if (code == ABORT_CODE) {
-                m_Loops.clear();
-                m_SortedLoops.clear();
-                throw;
-            }
-            chosen = false;
-        }
-        if (chosen && !m_Loops.empty())
+        if (ChooseDisjointLoops(*this) && !m_Loops.empty())
             g_WorkStage = 2;
         ClearObjectBase();
-        return RESULT_OK;
     } catch (int& code) {
-        if (code == ABORT_CODE) {
-            others.clear();
-            onPlane.clear();
-            entities.clear();
-            ClearObjectBase();
-            DebugTrace(L"\nTHROW 2\n");
-        }
+        // Any other code ends the stage as it stands.
+        if (code == ABORT_CODE)
+            ReleaseAfterCancel(*this, others, onPlane, entities);
     }
     return RESULT_OK;
 }

@@ -124,10 +124,7 @@ void TallyPlanes(const ObjectEntryList& objects, PlaneTally& tally)
                 throw ABORT_CODE;
         }
     } catch (int& code) {
-        if (code == ABORT_CODE) {
-            tally.clear();
-            throw;
-        }
+        RethrowAbort(code, [&] { tally.clear(); });
     }
 }
 

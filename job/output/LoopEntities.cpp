@@ -185,10 +185,7 @@ int BuildPolylineVertices(const LoopBimap& entries, PolylineVertexList& out)
                 throw ABORT_CODE;
         }
     } catch (int code) {
-        if (code == ABORT_CODE) {
-            out.clear();
-            throw;
-        }
+        RethrowAbort(code, [&] { out.clear(); });
     }
     return RESULT_OK;
 }
