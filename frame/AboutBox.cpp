@@ -1,9 +1,10 @@
 #include <string>
 
+#include <windows.h>
+#include <commctrl.h>
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
-#include "win/win32.h"
 
 void ShowAboutBox(const HWND& owner)
 {

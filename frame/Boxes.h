@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "win/wintypes.h"
+#include <windows.h>
 
 void ShowErrorBox(std::wstring text);
 void ShowInfoBox(std::wstring text);

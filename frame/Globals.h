@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "win/wintypes.h"
+#include <windows.h>
 
 extern HINSTANCE g_hInstance;
 extern ULONG_PTR g_GdiplusToken;

@@ -1,6 +1,6 @@
 #include "job/StatusTrace.h"
 
-#include "win/win32.h"
+#include <windows.h>
 
 void TraceNumber(const wchar_t* format, int value)
 {

@@ -1,6 +1,6 @@
 #include "ui/ControlBackground.h"
 
-#include "win/window.h"
+#include <windows.h>
 
 HWND FindTopParent(HWND control)
 {

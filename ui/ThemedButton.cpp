@@ -1,7 +1,7 @@
 #include "ui/ThemedButton.h"
 
+#include <windows.h>
 #include "ui/ControlBackground.h"
-#include "win/window.h"
 
 namespace {
 

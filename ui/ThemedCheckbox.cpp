@@ -1,8 +1,7 @@
 #include "ui/ThemedCheckbox.h"
 
+#include <windows.h>
 #include "ui/ControlBackground.h"
-#include "win/gdi.h"
-#include "win/window.h"
 
 CThemedCheckboxCtrl::~CThemedCheckboxCtrl()
 {

@@ -1,8 +1,9 @@
 // A check box or radio button whose text shows the dialog's background
 // instead of a grey rectangle; the box or circle is the system's.
 #pragma once
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 
 class CThemedCheckboxCtrl
     : public ATL::CWindowImpl<CThemedCheckboxCtrl, WTL::CButtonT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>>,

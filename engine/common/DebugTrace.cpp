@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cwchar>
 
-#include "win/kernel.h"
+#include <windows.h>
 
 void DebugTrace(const wchar_t* format, ...)
 {

@@ -2,8 +2,8 @@
 #pragma once
 #include <cmath>
 
-#include "ge/gepnt2d.h"
-#include "ge/gevec2d.h"
+#include "gepnt2d.h"
+#include "gevec2d.h"
 
 // Nearer to the base point first.
 struct NearerToBase {

@@ -3,7 +3,22 @@
 #include <cfloat>
 #include <cmath>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbspline.h"
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geell2d.h"
+#include "gegbl.h"
+#include "geintrvl.h"
+#include "gelnsg2d.h"
+#include "genurb2d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec2d.h"
+#include "rxobject.h"
 #include "engine/element/CurveConversion.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/common/DebugTrace.h"
@@ -13,7 +28,6 @@
 #include "engine/element/StraightSpline.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

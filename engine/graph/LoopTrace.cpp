@@ -3,11 +3,11 @@
 #include <cmath>
 #include <map>
 
+#include "gevec3d.h"
 #include "engine/common/DebugTrace.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
-#include "ge/gevec3d.h"
 
 namespace {
 

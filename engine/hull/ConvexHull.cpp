@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
+#include <windows.h>
+#include "gevec3d.h"
 #include "engine/common/NonFinite.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
-#include "ge/gevec3d.h"
-#include "win/kernel.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "gevec2d.h"
 #include "engine/element/ElementGroup.h"
 #include "engine/hull/HullPostProcessSteps.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/PointGrid.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/gevec2d.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <string>
 
-#include "ed/aced.h"
-#include "ed/selection.h"
+#include "acedads.h"
+#include "adscodes.h"
+#include "adsdef.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"

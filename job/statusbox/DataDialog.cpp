@@ -6,13 +6,11 @@
 #include <boost/format.hpp>
 #include <boost/timer/timer.hpp>
 
+#include <windows.h>
 #include "frame/AppContext.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
-#include "win/gdi.h"
-#include "win/kernel.h"
-#include "win/window.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "job/statusbox/ThemedLabel.h"
 
+#include <windows.h>
 #include "job/statusbox/ParentBackground.h"
-#include "win/gdi.h"
-#include "win/window.h"
 
 CThemedLabelCtrl::~CThemedLabelCtrl()
 {

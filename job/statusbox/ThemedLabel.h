@@ -1,8 +1,9 @@
 // A static label that paints its text over whatever its dialog paints behind
 // it (gradients and coloured bands), instead of a grey rectangle.
 #pragma once
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 
 class CThemedLabelCtrl
     : public ATL::CWindowImpl<CThemedLabelCtrl, WTL::CStaticT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>> {
