@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
+#include "base/hostio.h"
 #include "db/acdb.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 #include "ed/selection.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include <string>
 
+#include <windows.h>
+#include <commctrl.h>
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "resources/ResourceIds.h"
-#include "win/win32.h"
 
 void ShowAboutBox(const HWND& owner)
 {

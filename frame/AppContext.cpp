@@ -6,14 +6,14 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include "ed/aced.h"
+#include <windows.h>
+#include "rxregsvc.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/SettingsData.h"
 #include "resources/MessageRows.h"
-#include "win/win32.h"
 
 CAppContext* g_pAppContext = nullptr;
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include <windows.h>
 #include "frame/ErrorBox.h"
-#include "win/wintypes.h"
 
 void ShowInfoBox(std::wstring text);
 std::wstring GetModuleFileVersion();

@@ -6,8 +6,10 @@
 
 #include <boost/thread/thread.hpp>
 
-#include "ed/aced.h"
-#include "ed/selection.h"
+#include <windows.h>
+#include "acedads.h"
+#include "adscodes.h"
+#include "adsdef.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
@@ -16,7 +18,6 @@
 #include "frame/UnicodeText.h"
 #include "job/statusbox/DataDialog.h"
 #include "job/DivData.h"
-#include "win/win32.h"
 
 namespace {
 

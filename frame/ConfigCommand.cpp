@@ -1,7 +1,8 @@
 // The configuration command: the mode prompt and the import's path prompt.
 #include <string>
 
-#include "ed/aced.h"
+#include "acedads.h"
+#include "adscodes.h"
 #include "frame/AppContext.h"
 #include "frame/Globals.h"
 #include "frame/UnicodeText.h"

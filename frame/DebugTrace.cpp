@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "win/kernel.h"
+#include "windows.h"
 
 void DebugTrace(const wchar_t* format, ...)
 {

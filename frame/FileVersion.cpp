@@ -1,9 +1,9 @@
 #include <cwchar>
 #include <vector>
 
+#include <windows.h>
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
-#include "win/win32.h"
 
 std::wstring GetModuleFileVersion()
 {

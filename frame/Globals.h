@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include <windows.h>
 #include "frame/Cancellation.h"
-#include "win/wintypes.h"
 
 extern HINSTANCE g_hInstance;
 extern ULONG_PTR g_GdiplusToken;

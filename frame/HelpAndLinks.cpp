@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <htmlhelp.h>
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
-#include "win/win32.h"
 
 RECT HelpWindowPlacement(int desktopWidth, int desktopHeight)
 {

@@ -5,7 +5,9 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "ed/aced.h"
+#include "acedads.h"
+#include "adscodes.h"
+#include "adsdef.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <commdlg.h>
 #include "frame/AppContext.h"
 #include "frame/AtomicFile.h"
 #include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
 #include "frame/UnicodeText.h"
-#include "win/filedialog.h"
-#include "win/win32.h"
 
 namespace {
 

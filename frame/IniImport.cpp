@@ -10,11 +10,11 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <windows.h>
 #include "frame/AppContext.h"
 #include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
 #include "frame/UnicodeText.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include <windows.h>
+#include "acedads.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
-#include "ed/editor.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -1,13 +1,18 @@
 // What runs when the host loads and unloads the module.
 #include <boost/filesystem/operations.hpp>
 
-#include "ed/aced.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <atlbase.h>
+#include <atlwin.h>
+#include "aced.h"
+#include "acedads.h"
+#include "rxregsvc.h"
 #include "frame/AppContext.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
-#include "win/atlwin.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
 #include "frame/PlaneTolerance.h"
+#include "getol.h"
 
 AcGeTol g_PlaneTol;

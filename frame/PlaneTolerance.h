@@ -1,5 +1,5 @@
 // The tolerance of the plane tests, set anew at every command start.
 #pragma once
-#include "ge/acge.h"
+#include "getol.h"
 
 extern AcGeTol g_PlaneTol;

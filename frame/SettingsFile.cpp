@@ -4,12 +4,12 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <windows.h>
 #include "frame/AppContext.h"
 #include "frame/AtomicFile.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/SettingsData.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/hostio.h"
 #include "db/database.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
 #include "ed/selectionhost.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"

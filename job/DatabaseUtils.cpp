@@ -2,6 +2,14 @@
 
 #include <memory>
 
+#include "acadstrc.h"
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "dbobjptr.h"
+#include "dbsymtb.h"
+#include "rxobject.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"

@@ -4,7 +4,9 @@
 #pragma once
 #include <string>
 
-#include "db/acdb.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "rxobject.h"
 #include "job/ObjectIdLists.h"
 
 // The first block table record whose name equals `name` ignoring case, or null.

@@ -1,6 +1,6 @@
 #include "job/DivData.h"
 
-#include "ed/selection.h"
+#include "acedads.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "engine/element/ElementListOps.h"

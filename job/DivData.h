@@ -9,13 +9,14 @@
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 
-#include "db/acdb.h"
-#include "ed/adscodes.h"
+#include "adscodes.h"
+#include "dbid.h"
+#include "geplane.h"
+#include "rxobject.h"
 #include "engine/loop/ClosedLoop.h"
 #include "engine/element/ElementGroup.h"
 #include "engine/element/ElementList.h"
 #include "engine/run/FuzzEstimate.h"
-#include "ge/geplane.h"
 #include "job/read/ObjectBase.h"
 #include "job/ObjectIdLists.h"
 

@@ -5,7 +5,7 @@
 #include <boost/container/set.hpp>
 #include <boost/container/vector.hpp>
 
-#include "db/acdb.h"
+#include "dbid.h"
 
 typedef std::deque<AcDbObjectId> ObjectIdList;
 typedef boost::container::set<AcDbObjectId> ObjectIdSet;

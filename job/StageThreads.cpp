@@ -1,13 +1,14 @@
 #include "job/StageThreads.h"
 
-#include "db/acdb.h"
-#include "ed/selection.h"
+#include <windows.h>
+#include "acadstrc.h"
+#include "acedads.h"
+#include "dbid.h"
+#include "dbmain.h"
 #include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
 #include "job/DivData.h"
-#include "win/kernel.h"
-#include "win/threadpriority.h"
 
 namespace {
 

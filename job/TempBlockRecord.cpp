@@ -2,6 +2,16 @@
 
 #include <memory>
 
+#include "AcDbAssocArrayActionBody.h"
+#include "acadstrc.h"
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "dbobjptr.h"
+#include "dbsymtb.h"
+#include "rxobject.h"
 #include "frame/Boxes.h"
 #include "frame/ResultCodes.h"
 #include "job/DatabaseUtils.h"

@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-#include "db/acdb.h"
+#include "dbid.h"
+#include "rxobject.h"
 #include "job/ObjectIdLists.h"
 
 // The record of the running job; null when it could not be found or made.

@@ -1,7 +1,6 @@
 #include "ui/EditEx.h"
 
-#include "win/user.h"
-#include "win/window.h"
+#include <windows.h>
 
 CEditEx::CEditEx()
     : m_TextColor(GetSysColor(COLOR_WINDOWTEXT)), m_hBkBrush(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))

@@ -1,8 +1,9 @@
 // An edit field with text and background colours of its own.
 #pragma once
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
-#include "win/gdi.h"
+#include <windows.h>
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 
 class CEditEx
     : public ATL::CWindowImpl<CEditEx, WTL::CEditT<ATL::CWindow>,

@@ -1,6 +1,6 @@
 #include "ui/ThemedButton.h"
 
-#include "win/window.h"
+#include <windows.h>
 
 namespace {
 

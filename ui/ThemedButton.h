@@ -1,10 +1,11 @@
 // A push button drawn entirely from a skin strip of five frames (normal, hot,
 // unused, disabled, pressed) over the dialog's own background.
 #pragma once
+#include <windows.h>
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 #include "job/statusbox/ParentBackground.h"
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
-#include "win/gdi.h"
 
 // Nine alpha-blended pieces: the corners keep their size, the edges stretch
 // along themselves and the centre both ways. Pieces of no size are skipped.

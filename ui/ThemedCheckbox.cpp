@@ -1,7 +1,6 @@
 #include "ui/ThemedCheckbox.h"
 
-#include "win/gdi.h"
-#include "win/window.h"
+#include <windows.h>
 
 CThemedCheckboxCtrl::~CThemedCheckboxCtrl()
 {

@@ -1,9 +1,10 @@
 // A check box or radio button whose text shows the dialog's background
 // instead of a grey rectangle; the box or circle is the system's.
 #pragma once
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 #include "job/statusbox/ParentBackground.h"
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
 
 class CThemedCheckboxCtrl
     : public ATL::CWindowImpl<CThemedCheckboxCtrl, WTL::CButtonT<ATL::CWindow>,

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "ge/acge.h"
+#include "gepnt2d.h"
+#include "gevec3d.h"
 
 double ArcSagitta(const AcGePoint2d& p0, const AcGePoint2d& p1, const AcGePoint2d& center)
 {

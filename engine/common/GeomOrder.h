@@ -2,8 +2,8 @@
 #pragma once
 #include <cmath>
 
-#include "ge/gepnt2d.h"
-#include "ge/gevec2d.h"
+#include "gepnt2d.h"
+#include "gevec2d.h"
 
 // By the direction's angle from +X, counter-clockwise; a full turn counts as
 // 0, a direction that is not a number after all others.

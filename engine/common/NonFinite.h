@@ -2,10 +2,10 @@
 #pragma once
 #include <cmath>
 
-#include "ge/gepnt2d.h"
-#include "ge/gepnt3d.h"
-#include "ge/gevec2d.h"
-#include "ge/gevec3d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec2d.h"
+#include "gevec3d.h"
 
 inline bool IsNonFinite(double value) { return !std::isfinite(value); }
 inline bool IsNonFiniteXY(const AcGePoint2d& p) { return IsNonFinite(p.x) || IsNonFinite(p.y); }

@@ -1,7 +1,7 @@
 // Plane points by x, then y: the order of the node ids of the boundary graph
 // and of the crossings of a loop's mid-height line.
 #pragma once
-#include "ge/gepnt2d.h"
+#include "gepnt2d.h"
 
 // Exact comparisons: points that differ in the last bit are still ordered.
 inline bool PointLessXY(const AcGePoint2d& a, const AcGePoint2d& b)

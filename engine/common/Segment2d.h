@@ -7,7 +7,7 @@
 #include <boost/geometry/geometries/segment.hpp>
 #include <deque>
 
-#include "ge/gepnt2d.h"
+#include "gepnt2d.h"
 
 BOOST_GEOMETRY_REGISTER_POINT_2D(AcGePoint2d, double, boost::geometry::cs::cartesian, x, y)
 

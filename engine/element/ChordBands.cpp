@@ -5,12 +5,16 @@
 #include <list>
 #include <utility>
 
+#include "gecurv2d.h"
+#include "gelnsg2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
+#include "gevec2d.h"
 #include "engine/element/ChordThinning.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

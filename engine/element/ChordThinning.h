@@ -4,8 +4,10 @@
 #pragma once
 #include <iterator>
 
+#include "gelnsg2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 // `pointOf(item)` gives an item's point; `erase(items, position)` removes one
 // and returns the position after it. RESULT_FAIL for fewer than three items.

@@ -4,11 +4,13 @@
 #include <iterator>
 #include <vector>
 
+#include "gecurv2d.h"
+#include "gepnt2d.h"
+#include "gevec2d.h"
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ErrorBox.h"
-#include "ge/acge.h"
 
 namespace {
 

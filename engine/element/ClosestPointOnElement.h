@@ -3,7 +3,7 @@
 #pragma once
 #include <boost/any.hpp>
 
-#include "ge/gepnt2d.h"
+#include "gepnt2d.h"
 
 class CKlvElement;
 

@@ -1,8 +1,19 @@
 #include "engine/element/CurveConversion.h"
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbelipse.h"
+#include "dbspline.h"
+#include "gedblar.h"
+#include "geell2d.h"
+#include "gekvec.h"
+#include "genurb2d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gept2dar.h"
+#include "gept3dar.h"
+#include "gevec2d.h"
+#include "gevec3d.h"
 #include "frame/ErrorBox.h"
-#include "ge/acge.h"
 
 AcGeNurbCurve2d* SplineToNurbCurve2d(const AcDbSpline* spline)
 {

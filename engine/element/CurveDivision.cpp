@@ -3,13 +3,17 @@
 #include <cmath>
 #include <iterator>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
+#include "getol.h"
 #include "engine/element/ChordThinning.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params)
 {

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "ge/gepnt2d.h"
+#include "gepnt2d.h"
 
 class AcDbCurve;
 class AcRxObject;

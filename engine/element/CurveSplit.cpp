@@ -2,13 +2,18 @@
 // ascending parameters.
 #include <boost/thread/mutex.hpp>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbmain.h"
+#include "gecurv2d.h"
+#include "gedblar.h"
+#include "geintrvl.h"
+#include "rxobject.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/ElementSplit.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 int SplitElementAtParams(const AcGeCurve2d* curve, ParamList& params, std::deque<AcGeCurve2d*>& out)
 {

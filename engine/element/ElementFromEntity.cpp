@@ -2,14 +2,26 @@
 // entity of the source list, one reader per entity class.
 #include "engine/element/KlvElement.h"
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbspline.h"
+#include "geell2d.h"
+#include "gearc2d.h"
+#include "geintrvl.h"
+#include "gelnsg2d.h"
+#include "genurb2d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec2d.h"
+#include "rxobject.h"
 #include "engine/common/NonFinite.h"
 #include "engine/element/CurveConversion.h"
 #include "engine/element/ElementId.h"
 #include "engine/element/StraightSpline.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ErrorBox.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "engine/element/ElementQueries.h"
 
+#include "gecint2d.h"
+#include "gecurv2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
 #include "engine/element/KlvElement.h"
 #include "frame/ErrorBox.h"
-#include "ge/acge.h"
 
 bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<double>& firstParams,
                        std::list<double>& secondParams)

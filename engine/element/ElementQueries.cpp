@@ -2,13 +2,21 @@
 
 #include <cmath>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geell2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "getol.h"
+#include "gevec3d.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 boost::mutex gEndPointMutex;
 

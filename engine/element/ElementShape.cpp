@@ -1,6 +1,7 @@
 // Where an element may be cut, and a closed arc turned into its circle.
+#include "gearc2d.h"
+#include "geintrvl.h"
 #include "engine/element/KlvElement.h"
-#include "ge/acge.h"
 
 bool CKlvElement::IsInteriorParam(const double& t) const
 {

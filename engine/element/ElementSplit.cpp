@@ -6,12 +6,15 @@
 #include <iterator>
 #include <vector>
 
-#include "db/acdb.h"
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
+#include "rxobject.h"
 #include "engine/common/ArcSagitta.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

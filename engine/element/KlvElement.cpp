@@ -3,14 +3,28 @@
 #include <cfloat>
 #include <cmath>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbspline.h"
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geell2d.h"
+#include "gegbl.h"
+#include "geintrvl.h"
+#include "gelnsg2d.h"
+#include "genurb2d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec2d.h"
+#include "rxobject.h"
 #include "engine/element/CurveDivision.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementId.h"
 #include "engine/common/NonFinite.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "gepnt2d.h"
+#include "gepnt3d.h"
 #include "engine/element/ElementKind.h"
 #include "engine/element/ElementList.h"
 #include "engine/common/Segment2d.h"
-#include "ge/gepnt2d.h"
-#include "ge/gepnt3d.h"
 
 class AcGeCircArc2d;
 class AcGeCurve2d;

@@ -5,11 +5,12 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <vector>
 
+#include "gearc2d.h"
+#include "gepnt2d.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 void CKlvElement::BuildParamIndex(const std::set<double>& params)
 {

@@ -3,8 +3,8 @@
 #include <deque>
 #include <list>
 
+#include "gepnt2d.h"
 #include "engine/loop/PolylineVertex.h"
-#include "ge/gepnt2d.h"
 
 class CKlvElement;
 

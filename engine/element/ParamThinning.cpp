@@ -4,10 +4,11 @@
 #include <iterator>
 #include <limits>
 
+#include "gecurv2d.h"
+#include "geintrvl.h"
 #include "engine/element/ElementSplit.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

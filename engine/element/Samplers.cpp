@@ -4,11 +4,15 @@
 #include <memory>
 #include <set>
 
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 int SampleElementByCount(const CKlvElement& element, const int& count, PointList& out)
 {

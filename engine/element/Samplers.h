@@ -3,8 +3,8 @@
 #pragma once
 #include <list>
 
+#include "gepnt2d.h"
 #include "engine/loop/LoopPointMap.h"
-#include "ge/gepnt2d.h"
 
 class CKlvElement;
 

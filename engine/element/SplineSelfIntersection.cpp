@@ -2,13 +2,16 @@
 
 #include <memory>
 
-#include "db/acdb.h"
+#include "dbspline.h"
+#include "gecint2d.h"
+#include "genurb2d.h"
+#include "getol.h"
+#include "rxobject.h"
 #include "engine/element/CurveConversion.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementSplit.h"
 #include "engine/element/KlvElement.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 int SplitSplineAtSelfIntersections(AcDbSpline* spline, std::list<AcRxObject*>& pieces)
 {

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbspline.h"
+#include "gelnsg2d.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "getol.h"
 #include "engine/run/RunParameters.h"
-#include "ge/acge.h"
 
 bool IsStraightSpline(const AcDbSpline* spline)
 {

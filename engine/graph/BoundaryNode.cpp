@@ -2,10 +2,15 @@
 
 #include <climits>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec3d.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <boost/any.hpp>
 #include <cstdint>
 
+#include "gepnt3d.h"
+#include "gevec3d.h"
 #include "engine/element/ElementList.h"
-#include "ge/gepnt3d.h"
-#include "ge/gevec3d.h"
 
 class CKlvElement;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <map>
 
+#include "gevec3d.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/gevec3d.h"
 
 namespace {
 

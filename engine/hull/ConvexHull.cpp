@@ -8,13 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include <windows.h>
+#include "gevec3d.h"
 #include "engine/common/NonFinite.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
-#include "ge/gevec3d.h"
-#include "win/kernel.h"
 
 namespace {
 

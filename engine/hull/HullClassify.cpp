@@ -3,10 +3,10 @@
 #include <boost/geometry/geometries/multi_point.hpp>
 #include <vector>
 
+#include "gevec3d.h"
 #include "engine/hull/ConvexHull.h"
 #include "engine/hull/HullCentroid.h"
 #include "engine/common/NonFinite.h"
-#include "ge/gevec3d.h"
 
 namespace {
 

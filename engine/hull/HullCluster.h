@@ -10,8 +10,8 @@
 #include <list>
 #include <utility>
 
+#include "gepnt2d.h"
 #include "engine/common/Segment2d.h"
-#include "ge/gepnt2d.h"
 
 // One slot per end point: empty (no hull has the point), bool true (inside an
 // area group, not on its outline) or the HullRegistryPos of the hull whose

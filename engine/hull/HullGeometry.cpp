@@ -4,13 +4,13 @@
 #include <limits>
 #include <map>
 
+#include "gecint2d.h"
+#include "gelnsg2d.h"
 #include "engine/hull/HullCentroid.h"
 #include "engine/hull/HullOperations.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
-#include "ge/gecint2d.h"
-#include "ge/gelnsg2d.h"
 
 Box2d GetHullEnvelope(const CKlvConvexHull& hull)
 {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "gevec2d.h"
 #include "engine/common/GeomOrder.h"
 #include "engine/element/ElementGroup.h"
 #include "engine/hull/HullPostProcessSteps.h"
@@ -13,7 +14,6 @@
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/gevec2d.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/hull/HullRegistry.h"
 
+#include <windows.h>
 #include "engine/hull/ConvexHull.h"
-#include "win/kernel.h"
 
 boost::mutex gHullMutex;
 int32_t gHullIdCounter = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "win/wintypes.h"
+#include <windows.h>
 
 class CKlvConvexHull;
 

@@ -2,11 +2,13 @@
 
 #include <iterator>
 
+#include "gearc2d.h"
+#include "getol.h"
+#include "gevec3d.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <boost/geometry/algorithms/envelope.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
 
+#include "gearc2d.h"
+#include "gepnt2d.h"
 #include "engine/loop/ArcJoints.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
@@ -14,7 +16,6 @@
 #include "engine/element/Samplers.h"
 #include "frame/ErrorBox.h"
 #include "frame/SettingsData.h"
-#include "ge/acge.h"
 
 namespace bg = boost::geometry;
 

@@ -6,11 +6,11 @@
 #include <deque>
 #include <list>
 
+#include "gepnt2d.h"
 #include "engine/element/ElementList.h"
 #include "engine/graph/LoopBimap.h"
 #include "engine/loop/LoopPolygon.h"
 #include "engine/loop/PolylineVertex.h"
-#include "ge/gepnt2d.h"
 
 class CKlvElement;
 

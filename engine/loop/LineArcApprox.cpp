@@ -4,12 +4,16 @@
 #include <iterator>
 #include <vector>
 
+#include "gecurv2d.h"
+#include "gelnsg2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
+#include "gevec2d.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <list>
 
+#include "gepnt2d.h"
 #include "engine/element/ElementList.h"
-#include "ge/gepnt2d.h"
 
 class CKlvElement;
 

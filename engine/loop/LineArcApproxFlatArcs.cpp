@@ -1,11 +1,16 @@
 #include <cmath>
 
+#include "gearc2d.h"
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gelnsg2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 int StraightenFlatArcs(ElementList& list)
 {

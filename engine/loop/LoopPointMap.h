@@ -2,6 +2,6 @@
 #pragma once
 #include <map>
 
-#include "ge/gepnt3d.h"
+#include "gepnt3d.h"
 
 typedef std::map<int, AcGePoint3d> LoopPointMap;

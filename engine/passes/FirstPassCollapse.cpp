@@ -3,13 +3,14 @@
 #include <cmath>
 #include <deque>
 
+#include "gearc2d.h"
+#include "gepnt2d.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

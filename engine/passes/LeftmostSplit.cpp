@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "gearc2d.h"
+#include "gepnt2d.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/element/ElementSplit.h"
 #include "engine/element/KlvElement.h"
@@ -13,7 +15,6 @@
 #include "engine/run/RunParameters.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <list>
 #include <vector>
 
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gepnt2d.h"
 #include "engine/hull/ConvexHull.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/ElementSplit.h"
@@ -16,7 +19,6 @@
 #include "engine/passes/SecondPass.h"
 #include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

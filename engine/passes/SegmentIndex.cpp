@@ -4,13 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "gearc2d.h"
+#include "gepnt2d.h"
 #include "engine/element/ChordBands.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace {
 

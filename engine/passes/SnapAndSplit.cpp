@@ -10,6 +10,9 @@
 #include <list>
 #include <vector>
 
+#include "gecurv2d.h"
+#include "gepnt2d.h"
+#include "getol.h"
 #include "engine/element/ClosestPointOnElement.h"
 #include "engine/element/ElementGroup.h"
 #include "engine/element/ElementListOps.h"
@@ -24,7 +27,6 @@
 #include "frame/Cancellation.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/acge.h"
 
 namespace bgi = boost::geometry::index;
 

@@ -2,7 +2,7 @@
 
 #include <boost/thread/mutex.hpp>
 
-#include "win/kernel.h"
+#include <windows.h>
 
 namespace {
 

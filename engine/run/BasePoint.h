@@ -3,8 +3,8 @@
 #pragma once
 #include <map>
 
-#include "ge/gepnt2d.h"
-#include "win/wintypes.h"
+#include <windows.h>
+#include "gepnt2d.h"
 
 // Thread id (GetCurrentThreadId) to base point. Read and written only through
 // the functions below, which lock it: grids are built on several threads at once.

@@ -6,12 +6,15 @@
 #include <deque>
 #include <numeric>
 
-#include "db/acdb.h"
+#include <windows.h>
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbmain.h"
+#include "rxobject.h"
 #include "engine/run/RunParameters.h"
 #include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
-#include "win/kernel.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "gemat2d.h"
+#include "gevec2d.h"
 #include "engine/run/BasePoint.h"
 #include "frame/DebugTrace.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ErrorBox.h"
 #include "frame/ResultCodes.h"
-#include "ge/gemat2d.h"
-#include "ge/gevec2d.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <boost/container/vector.hpp>
 #include <cstddef>
 
-#include "ge/gepnt2d.h"
+#include "gepnt2d.h"
 
 // One item of the grid; the payload is the caller's link back to what the
 // point stands for, never read by the grid.

@@ -2,7 +2,7 @@
 // writes them on the computation stage's thread before any element exists;
 // the worker threads start after that and only read them, so they need no lock.
 #pragma once
-#include "ge/getol.h"
+#include "getol.h"
 
 struct CRunParameters {
     // Two points closer than this are one point.

@@ -3,6 +3,12 @@
 #include <list>
 #include <vector>
 
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbspline.h"
+#include "rxobject.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"

@@ -2,7 +2,12 @@
 #include <iterator>
 #include <list>
 
-#include "ed/selection.h"
+#include <windows.h>
+#include "acedads.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "geplane.h"
+#include "rxobject.h"
 #include "engine/run/BasePoint.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/hull/HullRegistry.h"
@@ -19,7 +24,6 @@
 #include "job/output/Layers.h"
 #include "job/plane/PlaneTransform.h"
 #include "job/compute/RunLoopEngine.h"
-#include "win/win32.h"
 
 namespace {
 

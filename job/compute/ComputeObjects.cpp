@@ -5,6 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include <windows.h>
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbents.h"
+#include "dbid.h"
+#include "dbspline.h"
+#include "geplane.h"
+#include "gepnt3d.h"
+#include "gevec3d.h"
+#include "rxobject.h"
 #include "engine/element/SplineSelfIntersection.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
@@ -16,7 +26,6 @@
 #include "job/DivData.h"
 #include "job/plane/EntityPlane.h"
 #include "job/plane/PlaneTransform.h"
-#include "win/win32.h"
 
 namespace {
 

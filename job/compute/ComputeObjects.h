@@ -3,7 +3,7 @@
 #pragma once
 #include <map>
 
-#include "ge/geplane.h"
+#include "geplane.h"
 #include "job/read/ObjectBase.h"
 
 // Plane by the number of objects on it; equal counts keep their order.

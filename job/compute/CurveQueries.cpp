@@ -1,5 +1,9 @@
 #include "job/compute/CurveQueries.h"
 
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbmain.h"
+#include "rxobject.h"
 #include "frame/ResultCodes.h"
 #include "frame/DebugTrace.h"
 

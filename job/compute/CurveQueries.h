@@ -1,6 +1,8 @@
 // Length and end points of database curves, and a point distance test.
 #pragma once
-#include "db/acdb.h"
+#include "dbcurve.h"
+#include "dbmain.h"
+#include "rxobject.h"
 
 // The length from start to end; 0 for anything that is not a curve or whose
 // parameters cannot be had.

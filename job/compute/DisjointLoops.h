@@ -4,9 +4,9 @@
 #include <deque>
 #include <list>
 
+#include "gepnt2d.h"
 #include "engine/loop/ClosedLoop.h"
 #include "engine/graph/NodeGraph.h"
-#include "ge/gepnt2d.h"
 
 typedef std::deque<std::list<CKlvClosedLoop>::iterator> LoopPositionList;
 

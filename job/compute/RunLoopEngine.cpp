@@ -9,6 +9,7 @@
 #include <list>
 #include <utility>
 
+#include <windows.h>
 #include "engine/passes/ClosedElements.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/passes/FirstPass.h"
@@ -24,7 +25,6 @@
 #include "frame/ResultCodes.h"
 #include "job/compute/DisjointLoops.h"
 #include "job/DivData.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -3,6 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "acadstrc.h"
+#include "dbapserv.h"
+#include "dbdict.h"
+#include "dbgroup.h"
+#include "dbid.h"
 #include "frame/ResultCodes.h"
 
 namespace {

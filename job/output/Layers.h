@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "db/acdb.h"
+#include "acadstrc.h"
+#include "dbid.h"
 #include "job/ObjectIdLists.h"
 
 class CDivData;

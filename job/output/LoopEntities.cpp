@@ -5,6 +5,10 @@
 #include <iterator>
 #include <memory>
 
+#include "acadstrc.h"
+#include "dbhatch.h"
+#include "dbpl.h"
+#include "imgent.h"
 #include "engine/graph/BoundaryNode.h"
 #include "engine/element/KlvElement.h"
 #include "engine/element/ParamIndex.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <list>
 
-#include "db/acdb.h"
+#include "dbmain.h"
 #include "engine/loop/ClosedLoop.h"
 #include "engine/graph/LoopBimap.h"
 #include "engine/loop/LoopPolygon.h"

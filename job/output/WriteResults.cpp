@@ -5,6 +5,15 @@
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
 
+#include "acadstrc.h"
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbcolor.h"
+#include "dbhatch.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "dbpl.h"
+#include "imgent.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "job/output/AnonymousGroup.h"

@@ -3,13 +3,18 @@
 #include <iterator>
 #include <string>
 
+#include <windows.h>
+#include "gecurv3d.h"
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "rxobject.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/ResultCodes.h"
-#include "ge/gecurv3d.h"
 #include "job/compute/CurveQueries.h"
 #include "job/DivData.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The plane that a list of curves shares.
 #pragma once
-#include "ge/geplane.h"
+#include "geplane.h"
 #include "job/plane/EntityPlane.h"
 #include "job/read/ObjectBase.h"
 

@@ -3,12 +3,24 @@
 #include <cmath>
 #include <string>
 
+#include <windows.h>
+#include "acadstrc.h"
+#include "dbcurve.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "dbpl.h"
+#include "dbspline.h"
+#include "geplane.h"
+#include "gepnt3d.h"
+#include "getol.h"
+#include "gevec3d.h"
+#include "rxobject.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/CurveQueries.h"
-#include "win/win32.h"
 
 namespace {
 

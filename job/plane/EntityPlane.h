@@ -1,7 +1,7 @@
 // The plane of one entity and the test whether a curve lies on a plane.
 #pragma once
-#include "db/acdb.h"
-#include "ge/geplane.h"
+#include "geplane.h"
+#include "rxobject.h"
 
 // The status of the plane functions when their own rule found no plane.
 #define PLANE_NOT_FOUND 1000

@@ -1,11 +1,19 @@
 #include "job/plane/PlaneTransform.h"
 
+#include <windows.h>
+#include "acadstrc.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "gemat3d.h"
+#include "geplane.h"
+#include "gepnt3d.h"
+#include "gevec3d.h"
+#include "rxobject.h"
 #include "frame/Boxes.h"
 #include "frame/DebugTrace.h"
 #include "frame/PlaneTolerance.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
-#include "win/win32.h"
 
 AcGePlane g_WorkPlane;
 

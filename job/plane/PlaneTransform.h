@@ -1,8 +1,8 @@
 // Bringing curves from their plane into the world XY plane, where the engine
 // works, and the output back; and turning curves to face the plane's normal.
 #pragma once
-#include "db/acdb.h"
-#include "ge/geplane.h"
+#include "geplane.h"
+#include "rxobject.h"
 
 // The plane of the running job: set by the computation stage, read by the output.
 extern AcGePlane g_WorkPlane;

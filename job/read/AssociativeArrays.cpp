@@ -2,6 +2,15 @@
 
 #include <memory>
 
+#include "AcDbAssocArrayActionBody.h"
+#include "acadstrc.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbid.h"
+#include "dbidar.h"
+#include "dbmain.h"
+#include "dbobjptr.h"
+#include "dbsymtb.h"
 #include "frame/ResultCodes.h"
 #include "job/TempBlockRecord.h"
 

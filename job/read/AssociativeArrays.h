@@ -1,7 +1,7 @@
 // Associative arrays met while block references are exploded: an array is
 // replaced by its items, which are block references of their own.
 #pragma once
-#include "db/acdb.h"
+#include "dbid.h"
 #include "job/ObjectIdLists.h"
 
 // Replaces every array of the list by the ids of its items, arrays inside

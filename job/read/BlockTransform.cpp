@@ -1,5 +1,11 @@
 #include "job/read/BlockTransform.h"
 
+#include "acadstrc.h"
+#include "dbents.h"
+#include "dbid.h"
+#include "dbobjptr.h"
+#include "dbsymtb.h"
+#include "rxobject.h"
 #include "frame/ResultCodes.h"
 
 int GetBlockTransform(AcRxObject* object, AcGeMatrix3d& transform)

@@ -1,6 +1,8 @@
 // The transform that takes a block's entities to where a reference shows them.
 #pragma once
-#include "db/acdb.h"
+#include "dbid.h"
+#include "gemat3d.h"
+#include "rxobject.h"
 
 // blockTransform() of the reference with the definition's base point taken
 // off: p goes to L(p - origin) + t. Anything but a block reference whose

@@ -1,5 +1,13 @@
 #include "job/read/EntityClass.h"
 
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "dbpl.h"
+#include "dbregion.h"
+#include "dbspline.h"
+#include "dbtable.h"
+#include "rxobject.h"
 #include "job/read/ExplodeClassNames.h"
 
 int ClassifyEntityClass(AcRxObject* object)

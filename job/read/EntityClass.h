@@ -1,6 +1,6 @@
 // What the reading stage does with an object of each class.
 #pragma once
-#include "db/acdb.h"
+#include "rxobject.h"
 
 #define CLASS_IGNORE 0
 #define CLASS_EXPLODE 100

@@ -4,6 +4,17 @@
 #include <memory>
 #include <set>
 
+#include "AcDbAssocArrayActionBody.h"
+#include "acadstrc.h"
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbid.h"
+#include "dbidar.h"
+#include "dbmain.h"
+#include "dbobjptr.h"
+#include "dbsymtb.h"
+#include "rxobject.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "job/read/AssociativeArrays.h"

@@ -2,7 +2,7 @@
 // Ordinary references are deep-cloned into the temporary block record and
 // exploded there, so the drawing's own blocks are never touched.
 #pragma once
-#include "db/acdb.h"
+#include "dbid.h"
 #include "job/read/ObjectBase.h"
 #include "job/ObjectIdLists.h"
 

@@ -2,6 +2,11 @@
 
 #include <deque>
 
+#include "acadstrc.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "dbobjptr.h"
+#include "rxobject.h"
 #include "frame/ResultCodes.h"
 #include "job/read/EntityClass.h"
 

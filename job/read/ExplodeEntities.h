@@ -1,6 +1,7 @@
 // Breaking compound entities down to the curves the engine reads.
 #pragma once
-#include "db/acdb.h"
+#include "dbmain.h"
+#include "rxobject.h"
 #include "job/read/ObjectBase.h"
 #include "job/ObjectIdLists.h"
 

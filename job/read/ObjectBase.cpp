@@ -1,4 +1,7 @@
 #include "job/read/ObjectBase.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "rxobject.h"
 
 bool InsertObject(ObjectBase& base, AcDbObjectId source, AcRxObject* object)
 {

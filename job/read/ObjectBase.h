@@ -8,7 +8,8 @@
 #include <boost/bimap/multiset_of.hpp>
 #include <boost/bimap/set_of.hpp>
 
-#include "db/acdb.h"
+#include "dbid.h"
+#include "rxobject.h"
 
 // Left: source ids, many pieces to one source. Right: the objects, each once.
 typedef boost::bimaps::bimap<boost::bimaps::multiset_of<AcDbObjectId>, boost::bimaps::set_of<AcRxObject*>>

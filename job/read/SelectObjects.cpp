@@ -1,7 +1,8 @@
 #include <string>
 
-#include "ed/aced.h"
-#include "ed/selection.h"
+#include "acedads.h"
+#include "adscodes.h"
+#include "adsdef.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"

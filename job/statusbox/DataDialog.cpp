@@ -5,15 +5,13 @@
 #include <boost/format.hpp>
 #include <boost/timer/timer.hpp>
 
+#include <windows.h>
 #include "frame/AppContext.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
 #include "job/DivData.h"
-#include "win/gdi.h"
-#include "win/kernel.h"
-#include "win/window.h"
 
 namespace {
 

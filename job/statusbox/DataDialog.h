@@ -10,11 +10,12 @@
 
 #include <boost/thread/thread.hpp>
 
+#include <gdiplus.h>
+#include <atlbase.h>
+#include <atlwin.h>
 #include "job/statusbox/GdiPlusBitmap.h"
 #include "job/statusbox/ThemedLabel.h"
 #include "resources/ResourceIds.h"
-#include "win/atlwin.h"
-#include "win/gdiplus.h"
 
 class CDivData;
 

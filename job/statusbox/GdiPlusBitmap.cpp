@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include <windows.h>
 #include "frame/Globals.h"
-#include "win/resources.h"
 
 CGdiPlusBitmap::~CGdiPlusBitmap()
 {

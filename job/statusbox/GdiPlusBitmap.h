@@ -1,8 +1,8 @@
 // PNG images kept as "PNG_DATA" resources of the module, decoded with GDI+.
 #pragma once
-#include "win/gdiplus.h"
-#include "win/stream.h"
-#include "win/wintypes.h"
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
 
 class CGdiPlusBitmap {
 public:

@@ -1,8 +1,6 @@
 #include "job/statusbox/ParentBackground.h"
 
-#include "win/gdi.h"
-#include "win/window.h"
-#include "win/winmsg.h"
+#include <windows.h>
 
 #ifndef PRF_CLIENT
 #define PRF_NONCLIENT 0x00000002L

@@ -1,9 +1,9 @@
 // A brush that shows what a dialog paints behind one of its controls, and
 // what the themed controls share about it.
 #pragma once
-#include "win/atlwin.h"
-#include "win/gdi.h"
-#include "win/wintypes.h"
+#include <atlbase.h>
+#include <atlwin.h>
+#include <windows.h>
 
 // A new pattern brush, the caller's, of the parent's background behind the
 // control; null when the parent cannot be painted.

@@ -1,7 +1,6 @@
 #include "job/statusbox/ThemedLabel.h"
 
-#include "win/gdi.h"
-#include "win/window.h"
+#include <windows.h>
 
 void CThemedLabelCtrl::Init()
 {

@@ -1,9 +1,10 @@
 // A static label that paints its text over whatever its dialog paints behind
 // it (gradients and coloured bands), instead of a grey rectangle.
 #pragma once
+#include <atlbase.h>
+#include <atlwin.h>
+#include <atlctrls.h>
 #include "job/statusbox/ParentBackground.h"
-#include "win/atlctrls.h"
-#include "win/atlwin.h"
 
 class CThemedLabelCtrl
     : public ATL::CWindowImpl<CThemedLabelCtrl, WTL::CStaticT<ATL::CWindow>,

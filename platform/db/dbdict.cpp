@@ -1,8 +1,8 @@
 #include "db/dbdict.h"
 
+#include "base/text.h"
 #include "db/dbidtable.h"
 #include "db/dbinternal.h"
-#include "ed/keywords.h"
 
 #include <algorithm>
 

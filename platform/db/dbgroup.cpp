@@ -1,9 +1,9 @@
 #include "db/dbgroup.h"
 
+#include "base/text.h"
 #include "db/dbentity.h"
 #include "db/dbidtable.h"
 #include "db/dbinternal.h"
-#include "ed/keywords.h"
 
 #include <algorithm>
 

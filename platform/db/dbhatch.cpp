@@ -1,10 +1,10 @@
 #include "db/dbhatch.h"
 
+#include "base/text.h"
 #include "db/curvegeom.h"
 #include "db/dbfailure.h"
 #include "db/dbwipeout.h"
 #include "db/dbxformcheck.h"
-#include "ed/keywords.h"
 #include "ge/geplane.h"
 
 #include <cmath>

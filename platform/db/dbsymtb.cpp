@@ -1,9 +1,9 @@
 #include "db/dbsymtb.h"
 
+#include "base/text.h"
 #include "db/dbentity.h"
 #include "db/dbidtable.h"
 #include "db/dbinternal.h"
-#include "ed/keywords.h"
 
 using cadhost::EqualNoCase;
 using cadhost::db::ObjectOf;

@@ -1,9 +1,9 @@
 // Dimensions: the kind by the type in the file, its definition points, style
 // and block of graphics, read and written back the same.
+#include "base/text.h"
 #include "db/dbdim.h"
 #include "dxf/dxfreadentities.h"
 #include "dxf/dxfwriter.h"
-#include "ed/hostio.h"
 
 #include <memory>
 

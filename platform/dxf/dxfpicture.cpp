@@ -2,12 +2,12 @@
 // screen, through Cairo. Curves are drawn from their own parameterisation,
 // so arcs, ellipses, splines and polyline bulges stay smooth at any size;
 // 3D curves are seen from above.
+#include "base/text.h"
 #include "db/acdb.h"
 #include "db/dbdim.h"
 #include "db/dbsolid.h"
 #include "dxf/dxfio.h"
 #include "dxf/dxfmtext.h"
-#include "ed/hostio.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 #include "dxf/dxfreadentities.h"
 
-#include "ed/hostio.h"
+#include "base/text.h"
 #include "ge/geplane.h"
 
 #include <cmath>

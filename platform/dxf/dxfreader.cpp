@@ -1,12 +1,12 @@
 // Reading: the library walks the file and parses the plain curves; every pair
 // is also kept, so that the properties and kinds it skips (widths, true
 // colours, paper space, hatch loops, wipeouts, blocks) are read from them.
+#include "base/hostio.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfreadentities.h"
 #include "dxf/dxfreadgroups.h"
-#include "ed/hostio.h"
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>

@@ -1,6 +1,6 @@
 #include "dxf/dxfreadgroups.h"
 
-#include "ed/hostio.h"
+#include "base/text.h"
 
 #include <cctype>
 

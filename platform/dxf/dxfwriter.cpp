@@ -3,9 +3,9 @@
 // that other readers expect, written to a temporary file and renamed.
 #include "dxf/dxfwriter.h"
 
+#include "base/hostio.h"
 #include "db/dbdim.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 
 #include <unistd.h>
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/hostio.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
 #include "ed/keywords.h"
 #include "win/hostwin.h"
 #include "win/wformat.h"

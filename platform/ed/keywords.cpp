@@ -4,50 +4,6 @@
 
 namespace cadhost {
 
-wchar_t ToUpperChar(wchar_t c)
-{
-    if (c >= L'a' && c <= L'z')
-        return static_cast<wchar_t>(c - 32);
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<wchar_t>(c - 32);
-    if (c >= 0x430 && c <= 0x44F)  // Cyrillic а..я
-        return static_cast<wchar_t>(c - 32);
-    if (c >= 0x450 && c <= 0x45F)  // Cyrillic ѐ..џ
-        return static_cast<wchar_t>(c - 80);
-    return c;
-}
-
-wchar_t ToLowerChar(wchar_t c)
-{
-    if (c >= L'A' && c <= L'Z')
-        return static_cast<wchar_t>(c + 32);
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<wchar_t>(c + 32);
-    if (c >= 0x410 && c <= 0x42F)
-        return static_cast<wchar_t>(c + 32);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<wchar_t>(c + 80);
-    return c;
-}
-
-std::wstring ToUpperText(const std::wstring& text)
-{
-    std::wstring out(text);
-    for (auto& c : out)
-        c = ToUpperChar(c);
-    return out;
-}
-
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ToUpperChar(a[i]) != ToUpperChar(b[i]))
-            return false;
-    return true;
-}
-
 KeywordList KeywordList::Parse(const std::wstring& list)
 {
     KeywordList result;

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace cadhost {
+#include "base/text.h"
 
-wchar_t ToUpperChar(wchar_t c);
-wchar_t ToLowerChar(wchar_t c);
-std::wstring ToUpperText(const std::wstring& text);
-bool EqualNoCase(const std::wstring& a, const std::wstring& b);
+namespace cadhost {
 
 struct KeywordList {
     std::vector<std::wstring> locals;

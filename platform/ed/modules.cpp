@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/hostio.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
 #include "ed/rxregistry.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"

@@ -6,9 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/text.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
-#include "ed/keywords.h"
 
 namespace {
 

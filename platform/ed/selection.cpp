@@ -1,9 +1,9 @@
 #include "ed/selection.h"
 
+#include "base/hostio.h"
 #include "db/acdb.h"
 #include "db/dbhitgeom.h"
 #include "ed/editor.h"
-#include "ed/hostio.h"
 #include "ed/keywords.h"
 #include "ed/selectionhost.h"
 

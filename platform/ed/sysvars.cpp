@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "base/text.h"
 #include "ed/editor.h"
 #include "ed/hostcmd.h"
-#include "ed/keywords.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <cwctype>
 #include <sstream>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/hostio.h"
 #include "win/hostwin.h"
 #include "win/user.h"
 #include "win/windowstate.h"

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/text.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/resources.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/hostio.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/user.h"

@@ -11,8 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/text.h"
 #include "win/hostwin.h"
 
 namespace {

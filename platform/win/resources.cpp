@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ed/hostio.h"
+#include "base/text.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 

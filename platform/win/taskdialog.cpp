@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ed/hostio.h"
+#include "base/hostio.h"
 #include "win/hostwin.h"
 #include "win/user.h"
 

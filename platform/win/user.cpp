@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/hostio.h"
 #include "win/hostwin.h"
 
 namespace {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ed/hostio.h"
-#include "ed/keywords.h"
+#include "base/text.h"
 #include "win/kernel.h"
 #include "win/resources.h"
 

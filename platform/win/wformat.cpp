@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "ed/hostio.h"
+#include "base/text.h"
 
 namespace cadhost {
 

@@ -1,9 +1,9 @@
 // Every kind a drawing file can hold is found by its class name before any
 // object of it was made, with its place in the class tree.
+#include "base/text.h"
 #include "db/dbdim.h"
 #include "db/dbsolid.h"
 #include "dbfixture.h"
-#include "ed/hostio.h"
 
 #include <memory>
 

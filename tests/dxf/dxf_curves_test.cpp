@@ -1,10 +1,10 @@
 // Splines, old-style polylines, a dimension and a group written by ezdxf are
 // read, written, pass ezdxf's audit and read back with the same curves.
+#include "base/text.h"
 #include "db/acdb.h"
 #include "db/dbdim.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 #include "dxf_test_util.h"
 
 #include <gtest/gtest.h>

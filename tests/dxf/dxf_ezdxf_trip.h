@@ -1,9 +1,9 @@
 // A trip through ezdxf and back: ezdxf writes a drawing, our reader reads it
 // and our writer writes it again; what each reader sees is then compared.
 #pragma once
+#include "base/text.h"
 #include "db/acdb.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 #include "dxf_test_util.h"
 
 #include <gtest/gtest.h>

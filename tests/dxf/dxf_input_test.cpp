@@ -1,10 +1,10 @@
 // Drawings written by another program read correctly; files that are not
 // DXF, damaged or truncated are refused with one clear line.
+#include "base/hostio.h"
 #include "db/acdb.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
 #include "dxf_test_util.h"
-#include "ed/hostio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The picture shows text along its rotation and solids filled in their
 // colour with the corners crossed over as the format means them.
+#include "base/text.h"
 #include "db/acdb.h"
 #include "db/dbhost.h"
 #include "db/dbsolid.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 #include "dxf_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A drawing with every kind the plug-in reads or makes survives writing and
 // reading back; the written file passes ezdxf's audit.
+#include "base/text.h"
 #include "db/acdb.h"
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
-#include "ed/hostio.h"
 #include "dxf_test_util.h"
 
 #include <gtest/gtest.h>

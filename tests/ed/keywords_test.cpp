@@ -1,7 +1,7 @@
 // Keyword matching as every prompt of the host does it.
 #include <gtest/gtest.h>
 
-#include "ed/hostio.h"
+#include "base/text.h"
 #include "ed/keywords.h"
 
 namespace {
@@ -49,13 +49,5 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{L"ABc XY _ XYz ABc", L"ab", L"XYz"}, MatchCase{L"ABc XY _ XYz ABc", L"_ab", L"ABc"},
         // Halves of different length pair what they can; the rest stand for themselves.
         MatchCase{L"One Two _ Eins", L"o", L"Eins"}, MatchCase{L"One Two _ Eins", L"t", L"Two"}));
-
-TEST(KeywordCase, CyrillicAndLatinLettersFoldBothWays)
-{
-    EXPECT_TRUE(cadhost::EqualNoCase(L"ёЖиК ÄÖ", L"ЁжИк äö"));
-    EXPECT_FALSE(cadhost::EqualNoCase(L"÷", L"×"));  // signs, not letters
-    EXPECT_EQ(cadhost::ToUpperText(L"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
-              L"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
-}
 
 }  // namespace

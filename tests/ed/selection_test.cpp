@@ -1,8 +1,8 @@
 // Selection prompts answered from the script, the pickfirst set, set bookkeeping.
+#include "base/hostio.h"
 #include "db/acdb.h"
 #include "db/dbhost.h"
 #include "ed/editor.h"
-#include "ed/hostio.h"
 #include "ed/selection.h"
 #include "ed/selectionhost.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/hostio.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
 #include "frame/Globals.h"
 #include "win/atlwin.h"
 #include "win/hostwin.h"

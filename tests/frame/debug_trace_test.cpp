@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ed/hostio.h"
+#include "base/hostio.h"
 #include "frame/DebugTrace.h"
 #include "win/hostwin.h"
 

@@ -11,8 +11,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "base/hostio.h"
 #include "ed/hostcmd.h"
-#include "ed/hostio.h"
 #include "frame/AppContext.h"
 #include "frame/Globals.h"
 #include "frame/SettingsData.h"

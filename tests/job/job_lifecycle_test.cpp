@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "JobFixture.h"
-#include "job/DatabaseUtils.h"
-#include "ed/hostio.h"
+#include "base/hostio.h"
 #include "frame/ResultCodes.h"
+#include "job/DatabaseUtils.h"
 #include "job/DivData.h"
-#include "job/output/Layers.h"
 #include "job/TempBlockRecord.h"
+#include "job/output/Layers.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "ed/hostio.h"
 #include "win/wformat.h"
 
 namespace {

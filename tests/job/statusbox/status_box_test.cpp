@@ -8,12 +8,12 @@
 #include <string>
 
 #include "JobFixture.h"
-#include "ed/hostio.h"
+#include "base/hostio.h"
 #include "frame/AppContext.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
-#include "job/statusbox/DataDialog.h"
 #include "job/DivData.h"
+#include "job/statusbox/DataDialog.h"
 #include "job/statusbox/GdiPlusBitmap.h"
 #include "job/statusbox/ParentBackground.h"
 #include "win/atlwin.h"

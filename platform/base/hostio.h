@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace cadhost {
 
 // Input. Every prompt takes the next queued line; an exhausted queue answers
@@ -28,9 +30,5 @@ std::wstring TranscriptText();
 void ClearTranscript();
 // Called with every piece of text as it is written (the host echoes it to stdout).
 void SetTranscriptEcho(std::function<void(const std::wstring&)> echo);
-
-// Conversions between the platform's wide strings and UTF-8.
-std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
 
 }  // namespace cadhost

@@ -1,0 +1,3 @@
+// The host SDK's AcDbAssocArrayActionBody.h: associative arrays.
+#pragma once
+#include "db/dbblkref.h"

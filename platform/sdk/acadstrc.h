@@ -1,0 +1,3 @@
+// The host SDK's acadstrc.h: the error status codes.
+#pragma once
+#include "db/acadstrc.h"

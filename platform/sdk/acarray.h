@@ -1,0 +1,3 @@
+// The host SDK's acarray.h: the array template.
+#pragma once
+#include "ge/acarray.h"

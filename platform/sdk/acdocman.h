@@ -1,0 +1,3 @@
+// The host SDK's acdocman.h: documents and their locks.
+#pragma once
+#include "db/doclock.h"

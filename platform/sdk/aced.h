@@ -1,0 +1,3 @@
+// The host SDK's aced.h: the editor and its command stack.
+#pragma once
+#include "ed/aced.h"

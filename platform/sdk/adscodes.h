@@ -1,0 +1,3 @@
+// The host SDK's adscodes.h: the ADS result codes.
+#pragma once
+#include "ed/adscodes.h"

@@ -1,0 +1,3 @@
+// The host SDK's adsdef.h: the ADS types.
+#pragma once
+#include "ed/adscodes.h"

@@ -1,0 +1,3 @@
+// The host SDK's dbapserv.h: the host application services.
+#pragma once
+#include "db/database.h"

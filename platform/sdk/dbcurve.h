@@ -1,0 +1,3 @@
+// The host SDK's dbcurve.h: curves.
+#pragma once
+#include "db/dbcurve.h"

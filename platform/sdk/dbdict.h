@@ -1,0 +1,3 @@
+// The host SDK's dbdict.h: dictionaries.
+#pragma once
+#include "db/dbdict.h"

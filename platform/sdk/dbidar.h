@@ -1,0 +1,3 @@
+// The host SDK's dbidar.h: arrays of object ids.
+#pragma once
+#include "db/database.h"

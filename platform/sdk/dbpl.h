@@ -1,0 +1,3 @@
+// The host SDK's dbpl.h: lightweight polylines.
+#pragma once
+#include "db/dbpl.h"

@@ -1,0 +1,3 @@
+// The host SDK's dbspline.h: splines.
+#pragma once
+#include "db/dbspline.h"

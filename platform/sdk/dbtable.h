@@ -1,0 +1,3 @@
+// The host SDK's dbtable.h: tables.
+#pragma once
+#include "db/dbpieces.h"

@@ -1,0 +1,3 @@
+// The host SDK's gedblar.h: arrays of doubles.
+#pragma once
+#include "ge/acarray.h"

@@ -1,0 +1,3 @@
+// The host SDK's geintrvl.h: parameter intervals.
+#pragma once
+#include "ge/geintrvl.h"

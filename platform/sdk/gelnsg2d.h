@@ -1,0 +1,3 @@
+// The host SDK's gelnsg2d.h: 2D line segments.
+#pragma once
+#include "ge/gelnsg2d.h"

@@ -1,0 +1,3 @@
+// The host SDK's genurb3d.h: 3D NURBS curves.
+#pragma once
+#include "ge/genurb3d.h"

@@ -1,0 +1,3 @@
+// The host SDK's geplane.h: planes.
+#pragma once
+#include "ge/geplane.h"

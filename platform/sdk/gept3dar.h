@@ -1,0 +1,3 @@
+// The host SDK's gept3dar.h: arrays of 3D points.
+#pragma once
+#include "ge/gepnt3d.h"

@@ -1,0 +1,3 @@
+// The host SDK's imgent.h: image entities and wipeouts.
+#pragma once
+#include "db/dbwipeout.h"

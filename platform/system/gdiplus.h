@@ -1,0 +1,3 @@
+// The system's gdiplus.h: GDI+.
+#pragma once
+#include "win/gdiplus.h"

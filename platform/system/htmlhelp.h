@@ -1,0 +1,3 @@
+// The system's htmlhelp.h: HTML Help.
+#pragma once
+#include "win/htmlhelp.h"

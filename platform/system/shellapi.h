@@ -1,0 +1,3 @@
+// The system's shellapi.h: the shell's functions.
+#pragma once
+#include "win/shell.h"
