@@ -12,6 +12,7 @@
 
 #include "db/database.h"
 #include "db/dbhost.h"
+#include "dxf/dxfkept.h"
 #include "dxf/dxfio.h"
 #include "ed/hostcmd.h"
 #include "ed/hostio.h"
@@ -171,7 +172,8 @@ int main(int argc, char** argv)
     std::wstring error;
     AcDbDatabase* drawing = cadhost::db::NewWorkingDrawing();
     cadhost::ReadReport report;
-    if (!options.drawing.empty() && !cadhost::ReadDxf(options.drawing, drawing, error, report)) {
+    cadhost::dxf::KeptDrawing kept;
+    if (!options.drawing.empty() && !cadhost::ReadDxf(options.drawing, drawing, error, report, &kept)) {
         std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
         return 1;
     }
@@ -215,7 +217,7 @@ int main(int argc, char** argv)
     cadhost::TranscriptWrite(L"\nCommand:\n");
     int status = 0;
     drawing = acdbHostApplicationServices()->workingDatabase();
-    if (!options.save.empty() && !cadhost::WriteDxf(options.save, drawing, error)) {
+    if (!options.save.empty() && !cadhost::WriteDxf(options.save, drawing, error, &kept)) {
         std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
         status = 1;
     }

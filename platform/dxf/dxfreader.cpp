@@ -3,6 +3,7 @@
 // colours, paper space, hatch loops, wipeouts, blocks) are read from them.
 #include "db/dbhost.h"
 #include "dxf/dxfio.h"
+#include "dxf/dxfkept.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfreadentities.h"
 #include "dxf/dxfreadgroups.h"
@@ -11,9 +12,12 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace cadhost {
@@ -266,6 +270,44 @@ std::wstring ReadReport::summary() const
 
 bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report)
 {
+    return ReadDxf(path, database, error, report, nullptr);
+}
+
+namespace {
+
+// A text file in UTF-8 beside the temporary folder, for the library to read
+// what it could not read itself (binary data, code pages); removed with it.
+class TextCopy {
+public:
+    ~TextCopy()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove(m_path, ec);
+    }
+    bool make(const dxf::RawFile& raw)
+    {
+        dxf::PairList pairs = raw.pairs;
+        for (auto& [code, value] : pairs)
+            if (dxf::IsTextCode(code))
+                value = dxf::DecodeText(value, raw);
+        static int serial = 0;
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("cadhost_read_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".dxf"))
+                     .string();
+        return dxf::WriteTextPairs(m_path, pairs);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report,
+             dxf::KeptDrawing* kept)
+{
     report = ReadReport();
     dxf::KindCounts kinds;
     std::string why;
@@ -273,17 +315,38 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         error = L"no drawing to read " + FromUtf8(path) + L" into";
         return false;
     }
-    if (!dxf::CheckFile(path, kinds, why)) {
+    const bool binary = dxf::IsBinaryDxf(path);
+    if (!binary && !dxf::CheckFile(path, kinds, why)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }
+    dxf::RawFile raw;
+    if (!dxf::LoadRawFile(path, raw, why)) {
+        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+        return false;
+    }
+    TextCopy copy;
+    std::string readPath = path;
+    if (binary || dxf::NeedsDecoding(raw)) {
+        if (!copy.make(raw)) {
+            error = L"cannot read " + FromUtf8(path) + L": no room for a temporary copy";
+            return false;
+        }
+        readPath = copy.path();
+        if (binary && !dxf::CheckFile(readPath, kinds, why)) {
+            error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+            return false;
+        }
+    }
     Reader reader(database);
     DL_Dxf dxf;
-    if (!dxf.in(path, &reader)) {
+    if (!dxf.in(readPath, &reader)) {
         error = L"cannot read " + FromUtf8(path);
         return false;
     }
     reader.groups.resolve(database, reader.handles);
+    if (kept)
+        dxf::KeepDrawing(raw, database, reader.handles, *kept);
     for (const auto& [kind, count] : kinds) {
         auto it = reader.converted.find(kind);
         int left = count - (it == reader.converted.end() ? 0 : it->second);
