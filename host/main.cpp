@@ -163,6 +163,13 @@ int main(int argc, char** argv)
             std::string utf8 = cadhost::ToUtf8(text);
             std::fwrite(utf8.data(), 1, utf8.size(), stderr);
         });
+    if (::isatty(2))
+        cadhost::SetLiveLabels([](const std::wstring& line) {
+            // One line on the terminal, rewritten in place, cleared when the box ends.
+            std::string utf8 = "\r\x1b[K" + cadhost::ToUtf8(line);
+            std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+            std::fflush(stderr);
+        });
     cadhost::SetProductLocale(options.locale);
     for (auto& [name, value] : options.sysvars)
         cadhost::SetSysVar(cadhost::FromUtf8(name), cadhost::FromUtf8(value));
