@@ -2,6 +2,7 @@
 // is also kept, so that the properties and kinds it skips (widths, true
 // colours, paper space, hatch loops, wipeouts, blocks) are read from them.
 #include "db/dbhost.h"
+#include "dxf/dxfcompound.h"
 #include "dxf/dxfio.h"
 #include "dxf/dxfkept.h"
 #include "dxf/dxfpairs.h"
@@ -61,6 +62,7 @@ public:
 
     dxf::KindCounts converted;
     dxf::GroupRecords groups;
+    dxf::MlineStyles mlineStyles;
     // The file's entity handles and what they became.
     std::map<std::string, AcDbObjectId> handles;
 
@@ -145,6 +147,10 @@ private:
             place(dxf::MakeSolid(p), p);
         else if (kind == "DIMENSION")
             place(dxf::MakeDimension(p, [this](const std::string& name) { return block(name); }), p);
+        else if (kind == "MLINE")
+            place(dxf::MakeMline(p, mlineStyles), p);
+        else if (kind == "ACAD_TABLE")
+            place(dxf::MakeTable(p, [this](const std::string& name) { return block(name); }), p);
         else if (kind == "INSERT" || kind == "MINSERT")
             place(dxf::MakeInsert(p, [this](const std::string& name) { return block(name); }), p);
     }
@@ -303,6 +309,19 @@ private:
     std::string m_path;
 };
 
+// The objects section comes after the entities that use its styles.
+void TakeStyles(const dxf::RawFile& raw, dxf::MlineStyles& styles)
+{
+    dxf::Pairs record;
+    for (const auto& pair : raw.pairs) {
+        if (pair.first == 0) {
+            styles.take(record);
+            record.items.clear();
+        }
+        record.items.push_back(pair);
+    }
+}
+
 }  // namespace
 
 bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report,
@@ -339,6 +358,7 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         }
     }
     Reader reader(database);
+    TakeStyles(raw, reader.mlineStyles);
     DL_Dxf dxf;
     if (!dxf.in(readPath, &reader)) {
         error = L"cannot read " + FromUtf8(path);

@@ -13,6 +13,7 @@ struct KeepCase {
     const char* name;
     const char* version;
     const char* body;  // statements with `doc` and `msp`; `fmt` may be set to 'bin'
+    int outlines = 1;  // what the boundary command finds: the square and what the body adds
 };
 
 // Four lines round a square, so that the boundary command finds one outline.
@@ -73,7 +74,8 @@ TEST_P(KeepDrawing, SavedAfterTheBoundaryCommandKeepsAllAndAddsTheOutlines)
 {
     PyRun run = saveAndCompare({"VLMR", "ALL", ""}, (m_dir / "run.dxf").string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("added LWPOLYLINE"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("added LWPOLYLINE " + std::to_string(GetParam().outlines) + "\n"), std::string::npos)
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +102,7 @@ for i in range(3):
         KeepCase{"zero_radius_arc", "R2013", "msp.add_arc((5, 5), 0, 0, 90)"},
         KeepCase{"insert_zero_zscale", "R2013", R"(b = doc.blocks.new('B')
 b.add_circle((0, 0), 1)
-msp.add_blockref('B', (60, 60), dxfattribs={'zscale': 0}))"},
+msp.add_blockref('B', (60, 60), dxfattribs={'zscale': 0}))", 2},
         KeepCase{"layouts_viewports", "R2013", R"(sheet = doc.layouts.new('Sheet 2')
 sheet.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(20, 20), view_height=60)
 doc.layouts.get('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0), view_height=40)
@@ -118,6 +120,12 @@ msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 msp.add_circle((20, 20), 5))"},
         KeepCase{"binary_r2000", "R2000", R"(fmt = 'bin'
 msp.add_leader([(0, 0), (5, 5), (10, 5)]))"},
+        KeepCase{"mline", "R2013", R"(msp.add_mline([(100, 100), (130, 100), (130, 130), (100, 130)], close=True))", 2},
+        KeepCase{"mline_open_capped", "R2013", R"(style = doc.mline_styles.new('CAPPED')
+style.elements.append(2.0)
+style.elements.append(-2.0)
+style.dxf.flags = 16 | 256
+msp.add_mline([(100, 100), (140, 100)], dxfattribs={'style_name': 'CAPPED', 'style_handle': style.dxf.handle}))", 2},
         KeepCase{"non_ascii_layer_r2000", "R2000", R"(doc.layers.add('Blæser')
 msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser'}))"},
         KeepCase{"non_ascii_layer", "R2013", R"(doc.layers.add('Blæser Ж')
