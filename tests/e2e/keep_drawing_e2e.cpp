@@ -12,7 +12,9 @@ namespace {
 struct KeepCase {
     const char* name;
     const char* version;
-    const char* body;  // statements with `doc` and `msp`; `fmt` may be set to 'bin'
+    // Statements with `doc` and `msp`; `fmt` may be set to 'bin', `post` to a
+    // function that edits the file's text (for what ezdxf will not write).
+    const char* body;
     int outlines = 1;  // what the boundary command finds: the square and what the body adds
 };
 
@@ -34,7 +36,10 @@ protected:
         m_in = (m_dir / "in.dxf").string();
         WriteAll(m_dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
                                         "doc = ezdxf.new('" + GetParam().version + "')\nmsp = doc.modelspace()\n" +
-                                        "fmt = 'asc'\n" + kSquare + GetParam().body + "\ndoc.saveas(sys.argv[1], fmt=fmt)\n");
+                                        "fmt = 'asc'\npost = None\n" + kSquare + GetParam().body +
+                                        "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
+                                        "    text = open(sys.argv[1]).read()\n"
+                                        "    open(sys.argv[1], 'w').write(post(text))\n");
         PyRun made = RunPython(Quote((m_dir / "make.py").string()) + " " + Quote(m_in));
         ASSERT_EQ(made.status, 0) << made.output;
     }
@@ -102,7 +107,8 @@ for i in range(3):
         KeepCase{"zero_radius_arc", "R2013", "msp.add_arc((5, 5), 0, 0, 90)"},
         KeepCase{"insert_zero_zscale", "R2013", R"(b = doc.blocks.new('B')
 b.add_circle((0, 0), 1)
-msp.add_blockref('B', (60, 60), dxfattribs={'zscale': 0}))", 2},
+msp.add_blockref('B', (60, 60))
+post = lambda t: t.replace('  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
         KeepCase{"layouts_viewports", "R2013", R"(sheet = doc.layouts.new('Sheet 2')
 sheet.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(20, 20), view_height=60)
 doc.layouts.get('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0), view_height=40)
