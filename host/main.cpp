@@ -13,6 +13,7 @@
 #include "base/hostio.h"
 #include "db/database.h"
 #include "db/dbhost.h"
+#include "dxf/dxfkept.h"
 #include "dxf/dxfio.h"
 #include "ed/hostcmd.h"
 #include "ed/selectionhost.h"
@@ -162,6 +163,13 @@ int main(int argc, char** argv)
             std::string utf8 = cadhost::ToUtf8(text);
             std::fwrite(utf8.data(), 1, utf8.size(), stderr);
         });
+    if (::isatty(2))
+        cadhost::SetLiveLabels([](const std::wstring& line) {
+            // One line on the terminal, rewritten in place, cleared when the box ends.
+            std::string utf8 = "\r\x1b[K" + cadhost::ToUtf8(line);
+            std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+            std::fflush(stderr);
+        });
     cadhost::SetProductLocale(options.locale);
     for (auto& [name, value] : options.sysvars)
         cadhost::SetSysVar(cadhost::FromUtf8(name), cadhost::FromUtf8(value));
@@ -171,7 +179,8 @@ int main(int argc, char** argv)
     std::wstring error;
     AcDbDatabase* drawing = cadhost::db::NewWorkingDrawing();
     cadhost::ReadReport report;
-    if (!options.drawing.empty() && !cadhost::ReadDxf(options.drawing, drawing, error, report)) {
+    cadhost::dxf::KeptDrawing kept;
+    if (!options.drawing.empty() && !cadhost::ReadDxf(options.drawing, drawing, error, report, &kept)) {
         std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
         return 1;
     }
@@ -215,7 +224,7 @@ int main(int argc, char** argv)
     cadhost::TranscriptWrite(L"\nCommand:\n");
     int status = 0;
     drawing = acdbHostApplicationServices()->workingDatabase();
-    if (!options.save.empty() && !cadhost::WriteDxf(options.save, drawing, error)) {
+    if (!options.save.empty() && !cadhost::WriteDxf(options.save, drawing, error, &kept)) {
         std::cerr << "cadhost: " << cadhost::ToUtf8(error) << "\n";
         status = 1;
     }

@@ -8,6 +8,10 @@ class AcDbDatabase;
 
 namespace cadhost {
 
+namespace dxf {
+struct KeptDrawing;  // dxf/dxfkept.h
+}
+
 struct ReadReport {
     int entitiesRead = 0;
     // Entity kinds in the file that the reader could not take, with their counts.
@@ -20,11 +24,20 @@ struct ReadReport {
 // Reads the file into the database (which should be empty but for its defaults).
 // False with one line in `error` for a file that cannot be read, is not DXF,
 // is damaged or truncated; the database may then hold part of the drawing.
+// Text and binary files are read; text in the file's code page or UTF-8.
 bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report);
+// The same, keeping the file's records in `kept` for a save that writes back
+// what the host did not change.
+bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report,
+             dxf::KeptDrawing* kept);
 
 // Writes the drawing as DXF (AutoCAD 2000 format). The file appears whole or
 // not at all: it is written beside the target and renamed over it.
 bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error);
+// With the file the drawing was read from: a drawing of 2000 or later is
+// written in its own version, its records as they were read but for what
+// the command changed or added; an older one as the plain save writes it.
+bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, const dxf::KeptDrawing* kept);
 
 // Draws model space as a user sees it, fitted into width x height pixels.
 bool DrawPng(const std::string& path, AcDbDatabase* database, std::wstring& error, int width = 1600,

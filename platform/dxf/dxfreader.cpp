@@ -3,7 +3,9 @@
 // colours, paper space, hatch loops, wipeouts, blocks) are read from them.
 #include "base/hostio.h"
 #include "db/dbhost.h"
+#include "dxf/dxfcompound.h"
 #include "dxf/dxfio.h"
+#include "dxf/dxfkept.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfreadentities.h"
 #include "dxf/dxfreadgroups.h"
@@ -11,9 +13,12 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace cadhost {
@@ -57,6 +62,7 @@ public:
 
     dxf::KindCounts converted;
     dxf::GroupRecords groups;
+    dxf::MlineStyles mlineStyles;
     // The file's entity handles and what they became.
     std::map<std::string, AcDbObjectId> handles;
 
@@ -141,6 +147,10 @@ private:
             place(dxf::MakeSolid(p), p);
         else if (kind == "DIMENSION")
             place(dxf::MakeDimension(p, [this](const std::string& name) { return block(name); }), p);
+        else if (kind == "MLINE")
+            place(dxf::MakeMline(p, mlineStyles), p);
+        else if (kind == "ACAD_TABLE")
+            place(dxf::MakeTable(p, [this](const std::string& name) { return block(name); }), p);
         else if (kind == "INSERT" || kind == "MINSERT")
             place(dxf::MakeInsert(p, [this](const std::string& name) { return block(name); }), p);
     }
@@ -266,6 +276,57 @@ std::wstring ReadReport::summary() const
 
 bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report)
 {
+    return ReadDxf(path, database, error, report, nullptr);
+}
+
+namespace {
+
+// A text file in UTF-8 beside the temporary folder, for the library to read
+// what it could not read itself (binary data, code pages); removed with it.
+class TextCopy {
+public:
+    ~TextCopy()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove(m_path, ec);
+    }
+    bool make(const dxf::RawFile& raw)
+    {
+        dxf::PairList pairs = raw.pairs;
+        for (auto& [code, value] : pairs)
+            if (dxf::IsTextCode(code))
+                value = dxf::DecodeText(value, raw);
+        static int serial = 0;
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("cadhost_read_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".dxf"))
+                     .string();
+        return dxf::WriteTextPairs(m_path, pairs);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The objects section comes after the entities that use its styles.
+void TakeStyles(const dxf::RawFile& raw, dxf::MlineStyles& styles)
+{
+    dxf::Pairs record;
+    for (const auto& pair : raw.pairs) {
+        if (pair.first == 0) {
+            styles.take(record);
+            record.items.clear();
+        }
+        record.items.push_back(pair);
+    }
+}
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, ReadReport& report,
+             dxf::KeptDrawing* kept)
+{
     report = ReadReport();
     dxf::KindCounts kinds;
     std::string why;
@@ -273,17 +334,39 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         error = L"no drawing to read " + FromUtf8(path) + L" into";
         return false;
     }
-    if (!dxf::CheckFile(path, kinds, why)) {
+    const bool binary = dxf::IsBinaryDxf(path);
+    if (!binary && !dxf::CheckFile(path, kinds, why)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }
+    dxf::RawFile raw;
+    if (!dxf::LoadRawFile(path, raw, why)) {
+        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+        return false;
+    }
+    TextCopy copy;
+    std::string readPath = path;
+    if (binary || dxf::NeedsDecoding(raw)) {
+        if (!copy.make(raw)) {
+            error = L"cannot read " + FromUtf8(path) + L": no room for a temporary copy";
+            return false;
+        }
+        readPath = copy.path();
+        if (binary && !dxf::CheckFile(readPath, kinds, why)) {
+            error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+            return false;
+        }
+    }
     Reader reader(database);
+    TakeStyles(raw, reader.mlineStyles);
     DL_Dxf dxf;
-    if (!dxf.in(path, &reader)) {
+    if (!dxf.in(readPath, &reader)) {
         error = L"cannot read " + FromUtf8(path);
         return false;
     }
     reader.groups.resolve(database, reader.handles);
+    if (kept)
+        dxf::KeepDrawing(raw, database, reader.handles, *kept);
     for (const auto& [kind, count] : kinds) {
         auto it = reader.converted.find(kind);
         int left = count - (it == reader.converted.end() ? 0 : it->second);

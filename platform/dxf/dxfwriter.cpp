@@ -6,6 +6,7 @@
 #include "base/hostio.h"
 #include "db/dbdim.h"
 #include "dxf/dxfio.h"
+#include "dxf/dxfkept.h"
 
 #include <unistd.h>
 
@@ -65,26 +66,9 @@ void Out::dxfString(int gc, const char* value) const { line(gc, value ? value : 
 
 void Out::dxfString(int gc, const std::string& value) const { line(gc, value.c_str()); }
 
-// Text is ASCII with \U+XXXX for the rest, as files of this version carry it;
-// line breaks would break the pair structure and are dropped.
-void Out::wide(int gc, const std::wstring& value) const
-{
-    std::string s;
-    for (wchar_t c : value) {
-        if (c == L'\n' || c == L'\r')
-            continue;
-        if (c >= 32 && c < 127) {
-            s.push_back(static_cast<char>(c));
-        } else if (c < 32) {
-            s.push_back(' ');
-        } else {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "\\U+%04X", static_cast<unsigned>(c) & 0xFFFFu);
-            s += buffer;
-        }
-    }
-    line(gc, s.c_str());
-}
+// Text in the file's encoding: UTF-8, or its code page with \U+XXXX for
+// the rest; line breaks would break the pair structure and are dropped.
+void Out::wide(int gc, const std::wstring& value) const { line(gc, m_encoding.encode(value).c_str()); }
 
 void Out::point(int gc, const AcGePoint3d& p) const
 {
@@ -116,6 +100,88 @@ Adesk::UInt64 WriteContext::firstSubHandle(AcDbObjectId id) const
 {
     auto it = subHandles.find(id);
     return it == subHandles.end() ? 0 : it->second;
+}
+
+void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
+{
+    out.dxfString(0, kind);
+    out.handle64(std::strcmp(kind, "DIMSTYLE") == 0 ? 105 : 5, h);
+    out.handle64(330, table);
+    out.dxfString(100, "AcDbSymbolTableRecord");
+    out.dxfString(100, subclass);
+}
+
+void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table)
+{
+    WriteRecordHead(out, "LAYER", h, table, "AcDbLayerTableRecord");
+    out.wide(2, name);
+    out.dxfInt(70, (frozen ? 1 : 0) | (locked ? 4 : 0));
+    int index = color.isByColor() || color.isByACI() ? color.colorIndex() : 7;
+    if (index < 1 || index > 255)
+        index = 7;
+    out.dxfInt(62, off ? -index : index);
+    if (color.isByColor())
+        out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+    out.dxfString(6, "Continuous");
+    out.dxfInt(370, -3);
+}
+
+void WriteWipeoutClasses(const Out& out)
+{
+    const char* app = "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
+    struct {
+        const char *dxf, *cpp, *app;
+        int flags, entity;
+    } list[] = {{"WIPEOUT", "AcDbWipeout", app, 127, 1},
+                {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", app, 0, 0},
+                {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, 0}};
+    for (const auto& c : list) {
+        out.dxfString(0, "CLASS");
+        out.dxfString(1, c.dxf);
+        out.dxfString(2, c.cpp);
+        out.dxfString(3, c.app);
+        out.dxfInt(90, c.flags);
+        out.dxfInt(280, 0);
+        out.dxfInt(281, c.entity);
+    }
+}
+
+// An object its owner also watches: the owner is its reactor and its owner.
+static void OwnedObjectHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 owner)
+{
+    out.dxfString(0, kind);
+    out.handle64(5, h);
+    out.dxfString(102, "{ACAD_REACTORS");
+    out.handle64(330, owner);
+    out.dxfString(102, "}");
+    out.handle64(330, owner);
+}
+
+void WriteImageDef(const Out& out, Adesk::UInt64 h, Adesk::UInt64 owner)
+{
+    OwnedObjectHead(out, "IMAGEDEF", h, owner);
+    out.dxfString(100, "AcDbRasterImageDef");
+    out.dxfInt(90, 0);
+    out.dxfString(1, "");
+    out.point2(10, 1.0, 1.0);
+    out.point2(11, 1.0, 1.0);
+    out.dxfInt(280, 1);
+    out.dxfInt(281, 0);
+}
+
+void WriteGroupRecord(const Out& out, const WriteContext& cx, const AcDbGroup* g, Adesk::UInt64 h, Adesk::UInt64 owner)
+{
+    OwnedObjectHead(out, "GROUP", h, owner);
+    out.dxfString(100, "AcDbGroup");
+    out.wide(300, g->description());
+    out.dxfInt(70, g->isAnonymous() ? 1 : 0);
+    out.dxfInt(71, g->isSelectable() ? 1 : 0);
+    AcDbObjectIdArray ids;
+    g->allEntityIds(ids);
+    for (int i = 0; i < ids.length(); ++i)
+        if (Adesk::UInt64 member = cx.handleOf(ids[i]))
+            out.handle64(340, member);
 }
 
 namespace {
@@ -342,34 +408,14 @@ void Drawing::header(const Out& out)
 void Drawing::classes(const Out& out)
 {
     out.section("CLASSES");
-    if (m_hasWipeouts) {
-        const char* app = "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
-        struct {
-            const char *dxf, *cpp, *app;
-            int flags, entity;
-        } list[] = {{"WIPEOUT", "AcDbWipeout", app, 127, 1},
-                    {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", app, 0, 0},
-                    {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, 0}};
-        for (const auto& c : list) {
-            out.dxfString(0, "CLASS");
-            out.dxfString(1, c.dxf);
-            out.dxfString(2, c.cpp);
-            out.dxfString(3, c.app);
-            out.dxfInt(90, c.flags);
-            out.dxfInt(280, 0);
-            out.dxfInt(281, c.entity);
-        }
-    }
+    if (m_hasWipeouts)
+        WriteWipeoutClasses(out);
     out.sectionEnd();
 }
 
 void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
 {
-    out.dxfString(0, kind);
-    out.handle64(std::strcmp(kind, "DIMSTYLE") == 0 ? 105 : 5, h);
-    out.handle64(330, table);
-    out.dxfString(100, "AcDbSymbolTableRecord");
-    out.dxfString(100, subclass);
+    WriteRecordHead(out, kind, h, table, subclass);
 }
 
 void Drawing::tables(const Out& out)
@@ -409,19 +455,8 @@ void Drawing::tables(const Out& out)
     out.tableEnd();
 
     table("LAYER", h_layer, static_cast<int>(m_layers.size()));
-    for (const Layer& l : m_layers) {
-        record(out, "LAYER", l.handle, h_layer, "AcDbLayerTableRecord");
-        out.wide(2, l.name);
-        out.dxfInt(70, (l.frozen ? 1 : 0) | (l.locked ? 4 : 0));
-        int index = l.color.isByColor() || l.color.isByACI() ? l.color.colorIndex() : 7;
-        if (index < 1 || index > 255)
-            index = 7;
-        out.dxfInt(62, l.off ? -index : index);
-        if (l.color.isByColor())
-            out.dxfInt(420, (l.color.red() << 16) | (l.color.green() << 8) | l.color.blue());
-        out.dxfString(6, "Continuous");
-        out.dxfInt(370, -3);
-    }
+    for (const Layer& l : m_layers)
+        WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer);
     out.tableEnd();
 
     table("STYLE", h_style, 1);
@@ -612,19 +647,7 @@ void Drawing::objects(const Out& out)
 
     if (m_hasWipeouts) {
         dictionary(h_images, h_root, {{L"WIPEOUT", h_imageDef}});
-        out.dxfString(0, "IMAGEDEF");
-        out.handle64(5, h_imageDef);
-        out.dxfString(102, "{ACAD_REACTORS");
-        out.handle64(330, h_images);
-        out.dxfString(102, "}");
-        out.handle64(330, h_images);
-        out.dxfString(100, "AcDbRasterImageDef");
-        out.dxfInt(90, 0);
-        out.dxfString(1, "");
-        out.point2(10, 1.0, 1.0);
-        out.point2(11, 1.0, 1.0);
-        out.dxfInt(280, 1);
-        out.dxfInt(281, 0);
+        WriteImageDef(out, h_imageDef, h_images);
     }
     out.sectionEnd();
 }
@@ -634,13 +657,19 @@ void Drawing::objects(const Out& out)
 
 bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error)
 {
+    return WriteDxf(path, database, error, nullptr);
+}
+
+bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, const dxf::KeptDrawing* kept)
+{
     namespace fs = std::filesystem;
     if (!database) {
         error = L"no drawing to save";
         return false;
     }
+    const bool merge = kept && kept->mergeable();
     dxf::Drawing drawing(database);
-    if (!drawing.gather(error)) {
+    if (!merge && !drawing.gather(error)) {
         error = L"cannot save " + FromUtf8(path) + L": " + error;
         return false;
     }
@@ -652,9 +681,15 @@ bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& err
         error = L"cannot save " + FromUtf8(path) + L": " + FromUtf8(std::strerror(errno));
         return false;
     }
-    dxf::Out out(file);
-    drawing.write(out);
-    bool ok = !out.failed() && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    bool written = true;
+    if (merge) {
+        written = dxf::WriteMerged(file, database, *kept, drawing.notWritten, error);
+    } else {
+        dxf::Out out(file);
+        drawing.write(out);
+        written = !out.failed();
+    }
+    bool ok = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     int saved = errno;
     ok = std::fclose(file) == 0 && ok;
     std::error_code ec;

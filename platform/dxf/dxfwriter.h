@@ -3,19 +3,22 @@
 #pragma once
 #include "db/acdb.h"
 #include "db/dbsolid.h"
+#include "dxf/dxfrawfile.h"
 
 #include <dxflib/dl_writer.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace cadhost {
 namespace dxf {
 
 class Out : public DL_Writer {
 public:
-    explicit Out(FILE* file) : DL_Writer(DL_Codes::AC1015), m_file(file) {}
+    explicit Out(FILE* file, TextEncoding encoding = TextEncoding())
+        : DL_Writer(DL_Codes::AC1015), m_file(file), m_encoding(std::move(encoding)) {}
     void dxfReal(int gc, double value) const override;
     void dxfInt(int gc, int value) const override;
     void dxfHex(int gc, int value) const override;
@@ -31,6 +34,7 @@ public:
 private:
     void line(int gc, const char* text) const;
     FILE* m_file;
+    TextEncoding m_encoding;
     mutable bool m_failed = false;
 };
 
@@ -61,6 +65,15 @@ bool WriteDimension(const Out& out, const WriteContext& context, const AcDbDimen
 
 // The corners, thickness and normal of a solid or trace.
 void WriteSolid(const Out& out, const cadhost::db::FilledQuad* e);
+
+// Pieces the full writer and the merging writer share.
+void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
+void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table);
+void WriteWipeoutClasses(const Out& out);
+void WriteImageDef(const Out& out, Adesk::UInt64 h, Adesk::UInt64 owner);
+// A group with the members that have handles in the context.
+void WriteGroupRecord(const Out& out, const WriteContext& cx, const AcDbGroup* g, Adesk::UInt64 h, Adesk::UInt64 owner);
 
 // Writes one entity (its common part and its own data); false for a kind
 // that has no DXF form here, and then nothing is written.

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
+#include "win/liveline.h"
 #include "win/resources.h"
 #include "win/user.h"
 #include "win/windowstate.h"
@@ -287,6 +288,7 @@ INT_PTR Modal(HINSTANCE instance, const void* data, size_t size, HWND parent, DL
         return -1;
     }
     RunModal(dialog);
+    winimpl::LiveLabelsEnded();
     INT_PTR code = 0;
     DialogEnded(dialog, code);
     const std::wstring caption = IsWindow(dialog) ? TextOf(dialog) : t.caption;

@@ -22,6 +22,11 @@ std::wstring DebugLogText();
 void ClearDebugLog();
 void SetDebugEcho(std::function<void(const std::wstring&)> echo);
 
+// While a modal dialog runs, `show` gets its caption and labels as one line
+// whenever a label changes, and an empty line when the dialog ends; the
+// transcript does not see it. Null stops it.
+void SetLiveLabels(std::function<void(const std::wstring&)> show);
+
 // Boxes and windows that were shown, one record each, in order.
 struct ShownBox {
     std::wstring kind;   // "MessageBox", "TaskDialog", "HtmlHelp", "Browser", ...

@@ -5,6 +5,7 @@
 
 #include "win/hostwin.h"
 #include "win/kernel.h"
+#include "win/liveline.h"
 #include "win/user.h"
 #include "win/windowstate.h"
 
@@ -169,14 +170,21 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_SETTEXT: {
-        std::lock_guard<std::mutex> lock(WindowMutex());
-        winimpl::Window* w = Lookup(window);
-        if (!w)
-            return FALSE;
-        const std::wstring text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
-        if (text != w->text)
-            ++w->textChanges;
-        w->text = text;
+        HWND changedIn = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(WindowMutex());
+            winimpl::Window* w = Lookup(window);
+            if (!w)
+                return FALSE;
+            const std::wstring text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+            if (text != w->text) {
+                ++w->textChanges;
+                changedIn = w->parent;
+            }
+            w->text = text;
+        }
+        if (changedIn)
+            winimpl::LiveLabelChanged(changedIn);
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -1,0 +1,180 @@
+#include "dxf/dxfkept.h"
+
+#include "dxf/dxfreadgroups.h"
+#include "dxf/dxfwriter.h"
+#include "base/hostio.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace cadhost {
+namespace dxf {
+
+bool KeptLayer::operator==(const KeptLayer& o) const
+{
+    return color == o.color && off == o.off && frozen == o.frozen && locked == o.locked;
+}
+
+bool KeptDrawing::mergeable() const
+{
+    if (version < "AC1015")
+        return false;
+    bool objects = false;
+    for (const Pairs& r : records)
+        if (r.kind() == "SECTION" && r.text(2) == "OBJECTS")
+            objects = true;
+    return objects && !objectOf.empty();
+}
+
+void KeptDrawing::link(AcDbObjectId id, const std::string& handle)
+{
+    std::string key = HandleKey(handle);
+    if (id.isNull() || key.empty() || objectOf.count(key) || handleOf.count(id))
+        return;
+    objectOf[key] = id;
+    handleOf[id] = key;
+}
+
+TextEncoding KeptDrawing::encoding() const
+{
+    TextEncoding e;
+    e.utf8 = version >= "AC1021";
+    if (!codepage.empty())
+        e.codepage = codepage;
+    return e;
+}
+
+KeptLayer LayerStateOf(AcDbObjectId layer)
+{
+    KeptLayer state;
+    AcDbLayerTableRecord* r = nullptr;
+    if (acdbOpenObject(r, layer, AcDb::kForRead) != Acad::eOk)
+        return state;
+    state = KeptLayer{r->color(), r->isOff(), r->isFrozen(), r->isLocked()};
+    r->close();
+    return state;
+}
+
+namespace {
+
+template <class Table, class Record>
+void NamesIn(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get)(Table*&, AcDb::OpenMode),
+             std::map<AcDbObjectId, std::wstring>& names)
+{
+    Table* table = nullptr;
+    if ((db->*get)(table, AcDb::kForRead) != Acad::eOk)
+        return;
+    for (AcDbObjectId id : table->recordIds()) {
+        Record* r = nullptr;
+        if (acdbOpenObject(r, id, AcDb::kForRead) == Acad::eOk) {
+            names[id] = r->name();
+            r->close();
+        }
+    }
+    table->close();
+}
+
+}  // namespace
+
+void NamesOf(AcDbDatabase* db, WriteContext& names)
+{
+    NamesIn<AcDbLayerTable, AcDbLayerTableRecord>(db, &AcDbDatabase::getLayerTable, names.layerNames);
+    NamesIn<AcDbBlockTable, AcDbBlockTableRecord>(db, &AcDbDatabase::getBlockTable, names.blockNames);
+}
+
+std::string Fingerprint(const AcDbEntity* entity, const WriteContext& names)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (!memory)
+        return std::string();
+    {
+        Out out(memory);
+        WriteEntity(out, names, entity, 0, false);
+    }
+    std::fclose(memory);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+namespace {
+
+Adesk::UInt64 Hex(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 16); }
+
+bool IsHandleCode(int code) { return code == 5 || code == 105; }
+
+template <class Table>
+AcDbObjectId RecordNamed(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get)(Table*&, AcDb::OpenMode),
+                         const std::string& name)
+{
+    Table* table = nullptr;
+    AcDbObjectId id;
+    if ((db->*get)(table, AcDb::kForRead) == Acad::eOk) {
+        table->getAt(FromUtf8(name).c_str(), id);
+        table->close();
+    }
+    return id;
+}
+
+}  // namespace
+
+void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
+                 KeptDrawing& kept)
+{
+    kept = KeptDrawing();
+    kept.version = raw.version;
+    kept.codepage = raw.codepage;
+    kept.binary = raw.binary;
+    Adesk::UInt64 highest = 0, seed = 0;
+    std::string section;
+    for (size_t i = 0; i < raw.pairs.size(); ++i) {
+        const auto& [code, value] = raw.pairs[i];
+        if (code == 0 || kept.records.empty())
+            kept.records.emplace_back();
+        kept.records.back().items.push_back(raw.pairs[i]);
+        if (IsHandleCode(code) && section != "HEADER")
+            highest = std::max(highest, Hex(value));
+        if (code == 9 && value == "$HANDSEED" && i + 1 < raw.pairs.size())
+            seed = Hex(raw.pairs[i + 1].second);
+        if (code == 2 && i > 0 && raw.pairs[i - 1] == std::make_pair(0, std::string("SECTION")))
+            section = value;
+    }
+    kept.seed = std::max(seed, highest + 1);
+
+    section.clear();
+    for (const Pairs& r : kept.records) {
+        const std::string& kind = r.kind();
+        if (kind == "SECTION")
+            section = r.text(2);
+        if (section != "TABLES")
+            continue;
+        std::string name = DecodeText(r.text(2), raw);
+        if (kind == "LAYER")
+            kept.link(RecordNamed(db, &AcDbDatabase::getLayerTable, name), r.text(5));
+        else if (kind == "BLOCK_RECORD")
+            kept.link(RecordNamed(db, &AcDbDatabase::getBlockTable, name), r.text(5));
+    }
+    WriteContext names;
+    NamesOf(db, names);
+    for (const auto& [handle, id] : entities) {
+        kept.link(id, handle);
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) == Acad::eOk) {
+            kept.fingerprint[id] = Fingerprint(e, names);
+            e->close();
+        }
+    }
+    for (const auto& [id, name] : names.layerNames)
+        kept.layers[id] = LayerStateOf(id);
+    AcDbDictionary* groups = nullptr;
+    if (db->getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
+        for (const auto& [key, id] : groups->entries())
+            kept.groups.insert(id);
+        groups->close();
+    }
+}
+
+}  // namespace dxf
+}  // namespace cadhost

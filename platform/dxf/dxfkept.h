@@ -1,0 +1,58 @@
+// What a save keeps of the file a drawing was read from: every record as the
+// file stored it, which of them became which object of the database, and how
+// those objects looked when read, so that a save writes back unchanged what
+// the host left alone and writes from the database only what changed.
+#pragma once
+#include "db/acdb.h"
+#include "dxf/dxfpairs.h"
+#include "dxf/dxfrawfile.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cadhost {
+namespace dxf {
+
+struct KeptLayer {
+    AcCmColor color;
+    bool off = false, frozen = false, locked = false;
+    bool operator==(const KeptLayer& o) const;
+};
+
+struct KeptDrawing {
+    std::vector<Pairs> records;  // the file split at each code 0, in order
+    std::string version, codepage;
+    Adesk::UInt64 seed = 1;      // above every handle of the file
+    std::map<AcDbObjectId, std::string> handleOf;  // database object -> its handle in the file
+    std::map<std::string, AcDbObjectId> objectOf;  // the reverse, by HandleKey
+    std::map<AcDbObjectId, std::string> fingerprint;  // entities read, as the writer saw them then
+    std::map<AcDbObjectId, KeptLayer> layers;
+    std::set<AcDbObjectId> groups;  // the groups the file made
+    bool binary = false;
+
+    // Whether the file's form lets a save splice records into it
+    // (a drawing of 2000 or later, with handles and an objects section).
+    bool mergeable() const;
+    void link(AcDbObjectId id, const std::string& handle);
+    TextEncoding encoding() const;
+};
+
+// Called by the reader once the database holds the drawing: links the tables'
+// records and the entities to the file's records and takes their fingerprints.
+void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
+                 KeptDrawing& kept);
+
+// An entity as the writer would write it, without its handles: two equal
+// fingerprints mean nothing the writer sees has changed.
+std::string Fingerprint(const AcDbEntity* entity, const struct WriteContext& names);
+// The layer and block names of the database, as the writer needs them.
+void NamesOf(AcDbDatabase* db, struct WriteContext& names);
+KeptLayer LayerStateOf(AcDbObjectId layer);
+
+// Writes the drawing merged into its kept file; false with a reason.
+bool WriteMerged(FILE* file, AcDbDatabase* db, const KeptDrawing& kept, int& notWritten, std::wstring& error);
+
+}  // namespace dxf
+}  // namespace cadhost

@@ -1,0 +1,143 @@
+// The host saves back what it opened: a drawing written by another program,
+// saved without a command, holds the same entities, handles, layouts, blocks,
+// layers and objects and passes a strict audit; after a run of the boundary
+// command it holds all that and the outlines.
+#include "HostRunner.h"
+#include "../dxf/dxf_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KeepCase {
+    const char* name;
+    const char* version;
+    // Statements with `doc` and `msp`; `fmt` may be set to 'bin', `post` to a
+    // function that edits the file's text (for what ezdxf will not write).
+    const char* body;
+    int outlines = 1;  // what the boundary command finds: the square and what the body adds
+};
+
+// Four lines round a square, so that the boundary command finds one outline.
+const char* kSquare = R"(
+for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 40), (0, 0))):
+    msp.add_line(a, b)
+)";
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepDrawing : public ::testing::TestWithParam<KeepCase> {
+protected:
+    void SetUp() override
+    {
+        if (!HaveEzdxf())
+            GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+        m_dir = FreshFolder(std::string("keep_") + GetParam().name);
+        m_in = (m_dir / "in.dxf").string();
+        WriteAll(m_dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
+                                        "doc = ezdxf.new('" + GetParam().version + "')\nmsp = doc.modelspace()\n" +
+                                        "fmt = 'asc'\npost = None\n" + kSquare + GetParam().body +
+                                        "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
+                                        "    text = open(sys.argv[1]).read()\n"
+                                        "    open(sys.argv[1], 'w').write(post(text))\n");
+        PyRun made = RunPython(Quote((m_dir / "make.py").string()) + " " + Quote(m_in));
+        ASSERT_EQ(made.status, 0) << made.output;
+    }
+
+    // Runs the host with the script lines, saves, and compares with ezdxf.
+    PyRun saveAndCompare(const std::vector<std::string>& lines, const std::string& out)
+    {
+        std::vector<std::string> args = {m_in, "--save", out};
+        for (const auto& l : lines) {
+            args.push_back("--run");
+            args.push_back(l);
+        }
+        HostRun run = RunHost(args, m_dir);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("not saved"), std::string::npos) << run.output;
+        return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(m_in) + " " + Quote(out) +
+                         (lines.empty() ? "" : " --added"));
+    }
+
+    static std::string Source()
+    {
+        const char* s = std::getenv("VLMR_SOURCE_DIR");
+        return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+    }
+
+    std::filesystem::path m_dir;
+    std::string m_in;
+};
+
+TEST_P(KeepDrawing, SavedWithoutACommandLosesNothing)
+{
+    PyRun same = saveAndCompare({}, (m_dir / "same.dxf").string());
+    EXPECT_EQ(same.status, 0) << same.output;
+}
+
+TEST_P(KeepDrawing, SavedAfterTheBoundaryCommandKeepsAllAndAddsTheOutlines)
+{
+    PyRun run = saveAndCompare({"VLMR", "ALL", ""}, (m_dir / "run.dxf").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("added LWPOLYLINE " + std::to_string(GetParam().outlines) + "\n"), std::string::npos)
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeepDrawing,
+    ::testing::Values(
+        KeepCase{"leader", "R2013", "msp.add_leader([(0, 0), (5, 5), (10, 5)])"},
+        KeepCase{"multileader", "R2018", R"(from ezdxf.render import mleader
+ml = msp.add_multileader_mtext('Standard')
+ml.set_content('note')
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(-20, -20)])
+ml.build(insert=Vec2(-10, -10)))"},
+        KeepCase{"solid3d", "R2013", "msp.add_3dsolid()"},
+        KeepCase{"face3d", "R2013", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])"},
+        KeepCase{"mesh", "R2013", R"(m = msp.add_mesh()
+with m.edit_data() as data:
+    data.vertices = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)]
+    data.faces = [[0, 1, 2, 3]])"},
+        KeepCase{"polyface", "R2010", R"(pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)]))"},
+        KeepCase{"polymesh", "R2010", R"(pm = msp.add_polymesh((3, 3))
+for i in range(3):
+    for j in range(3):
+        pm.set_mesh_vertex((i, j), (i * 5, j * 5, i * j)))"},
+        KeepCase{"zero_radius_arc", "R2013", "msp.add_arc((5, 5), 0, 0, 90)"},
+        KeepCase{"insert_zero_zscale", "R2013", R"(b = doc.blocks.new('B')
+b.add_circle((0, 0), 1)
+msp.add_blockref('B', (60, 60))
+post = lambda t: t.replace('  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
+        KeepCase{"layouts_viewports", "R2013", R"(sheet = doc.layouts.new('Sheet 2')
+sheet.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(20, 20), view_height=60)
+doc.layouts.get('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0), view_height=40)
+sheet.add_circle((10, 10), 3))"},
+        KeepCase{"xdata", "R2013", R"(doc.appids.new('OTHERAPP')
+line = msp.add_line((0, 50), (10, 60))
+line.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5), (1070, 7)])
+xd = line.new_extension_dict()
+xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)]))"},
+        KeepCase{"foreign_dictionaries", "R2013", R"(d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
+d.add_dict_var('SETTING', 'value')
+d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
+        KeepCase{"binary", "R2013", R"(fmt = 'bin'
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+msp.add_circle((20, 20), 5))"},
+        KeepCase{"binary_r2000", "R2000", R"(fmt = 'bin'
+msp.add_leader([(0, 0), (5, 5), (10, 5)]))"},
+        KeepCase{"mline", "R2013", R"(msp.add_mline([(100, 100), (130, 100), (130, 130), (100, 130)], close=True))", 2},
+        KeepCase{"mline_open_capped", "R2013", R"(style = doc.mline_styles.new('CAPPED')
+style.elements.append(2.0)
+style.elements.append(-2.0)
+style.dxf.flags = 16 | 256
+msp.add_mline([(100, 100), (140, 100)], dxfattribs={'style_name': 'CAPPED', 'style_handle': style.dxf.handle}))", 2},
+        KeepCase{"non_ascii_layer_r2000", "R2000", R"(doc.layers.add('Blæser')
+msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser'}))"},
+        KeepCase{"non_ascii_layer", "R2013", R"(doc.layers.add('Blæser Ж')
+msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser Ж'}))"},
+        KeepCase{"emoji_layer", "R2013", R"(doc.layers.add('Layer 🙂')
+msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
