@@ -1,0 +1,63 @@
+// Hostile and degenerate drawings through the host as a user runs them: the
+// boundary command and the picture end in bounded time with a clear transcript.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostRunner.h"
+
+namespace {
+
+std::string Drawing(const std::string& entities)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string Line(double x0, double y0, double x1, double y1)
+{
+    return "0\nLINE\n8\n0\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" +
+           std::to_string(x1) + "\n21\n" + std::to_string(y1) + "\n";
+}
+
+std::string Arc(const std::string& start, const std::string& end)
+{
+    return "0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\n" + start + "\n51\n" + end + "\n" + Line(-5, 0, 5, 0);
+}
+
+std::string Ellipse(const std::string& end)
+{
+    return "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\n" + end + "\n" + Line(-10, 0, 10, 0);
+}
+
+struct HostileDrawing {
+    const char* name;
+    std::string dxf;
+    const char* expected;  // part of the transcript
+};
+
+class HostileDrawings : public ::testing::TestWithParam<HostileDrawing> {};
+
+TEST_P(HostileDrawings, CommandAndPictureEndInBoundedTime)
+{
+    auto dir = FreshFolder(std::string("hostile_") + GetParam().name);
+    const std::string in = (dir / "in.dxf").string();
+    std::ofstream(in, std::ios::binary) << GetParam().dxf;
+    HostRun run = RunHost({in, "--run", "VLMR", "--run", "ALL", "--run", "", "--save", (dir / "out.dxf").string(),
+                           "--png", (dir / "out.png").string()},
+                          dir, 120);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, HostileDrawings,
+    ::testing::Values(HostileDrawing{"arc_start_1e17", Drawing(Arc("1e17", "90")), "Processing"},
+                      HostileDrawing{"arc_start_minus_1e20", Drawing(Arc("-1e20", "90")), "Processing"},
+                      HostileDrawing{"arc_start_1e300", Drawing(Arc("1e300", "90")), "Processing"},
+                      HostileDrawing{"ellipse_end_1e17", Drawing(Ellipse("1e17")), "Processing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
