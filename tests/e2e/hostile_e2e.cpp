@@ -31,6 +31,14 @@ std::string Ellipse(const std::string& end)
     return "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\n" + end + "\n" + Line(-10, 0, 10, 0);
 }
 
+// A block of one line in a minsert of 32,767 x 32,767 copies.
+std::string HugeArray()
+{
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n3\nB\n" + Line(0, 0, 1, 1) +
+           "0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+           Drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n70\n32767\n71\n32767\n44\n2\n45\n2\n");
+}
+
 struct HostileDrawing {
     const char* name;
     std::string dxf;
@@ -57,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileDrawing{"arc_start_1e17", Drawing(Arc("1e17", "90")), "Processing"},
                       HostileDrawing{"arc_start_minus_1e20", Drawing(Arc("-1e20", "90")), "Processing"},
                       HostileDrawing{"arc_start_1e300", Drawing(Arc("1e300", "90")), "Processing"},
-                      HostileDrawing{"ellipse_end_1e17", Drawing(Ellipse("1e17")), "Processing"}),
+                      HostileDrawing{"ellipse_end_1e17", Drawing(Ellipse("1e17")), "Processing"},
+                      HostileDrawing{"minsert_32767_squared", HugeArray(),
+                                     "The picture shows 100 x 100 of the 32767 x 32767 copies of an array."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
