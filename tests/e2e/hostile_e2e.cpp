@@ -2,6 +2,7 @@
 // boundary command and the picture end in bounded time with a clear transcript.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ std::string HugeArray()
            Drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n70\n32767\n71\n32767\n44\n2\n45\n2\n");
 }
 
+// A cubic spline of n control points all at one place: a curve of no length.
+std::string PointSpline(int n)
+{
+    std::string s = "0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n72\n" + std::to_string(n + 4) + "\n73\n" +
+                    std::to_string(n) + "\n74\n0\n";
+    for (int i = 0; i < n + 4; ++i)
+        s += "40\n" + std::to_string(std::min(std::max(i - 3, 0), n - 3)) + "\n";
+    for (int i = 0; i < n; ++i)
+        s += "10\n5\n20\n5\n30\n0\n";
+    return s + Line(0, 0, 1, 1);
+}
+
 struct HostileDrawing {
     const char* name;
     std::string dxf;
@@ -66,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileDrawing{"arc_start_minus_1e20", Drawing(Arc("-1e20", "90")), "Processing"},
                       HostileDrawing{"arc_start_1e300", Drawing(Arc("1e300", "90")), "Processing"},
                       HostileDrawing{"ellipse_end_1e17", Drawing(Ellipse("1e17")), "Processing"},
+                      HostileDrawing{"spline_of_1000_equal_points", Drawing(PointSpline(1000)), "Dialog"},
                       HostileDrawing{"minsert_32767_squared", HugeArray(),
                                      "The picture shows 100 x 100 of the 32767 x 32767 copies of an array."}),
     [](const auto& info) { return std::string(info.param.name); });
