@@ -96,11 +96,18 @@ void CAppContext::FillMessageTable()
 void CAppContext::PrepareSettings()
 {
     m_SettingsFolder = GetSettingsFolder();
-    if (!m_SettingsFolder.empty() && !boost::filesystem::exists(m_SettingsFolder))
-        boost::filesystem::create_directory(m_SettingsFolder);
+    boost::system::error_code error;
+    if (!m_SettingsFolder.empty() && !boost::filesystem::exists(m_SettingsFolder, error))
+        boost::filesystem::create_directory(m_SettingsFolder, error);
     m_SettingsFileName = kSettingsFileName;
     m_SettingsFilePath = m_SettingsFolder / m_SettingsFileName;
-    m_SettingsPathList.push_back(m_SettingsFilePath);
+    // Without a folder of its own (no profile, or a file in its place) the run
+    // goes on with the defaults and neither reads nor writes a settings file.
+    if (m_SettingsFolder.is_absolute() && boost::filesystem::is_directory(m_SettingsFolder, error))
+        m_SettingsPathList.push_back(m_SettingsFilePath);
+    else
+        ShowErrorBox(L"Error 105-02\nThe settings folder cannot be made; the default settings are used:\n" +
+                     m_SettingsFolder.wstring());
     // The record of the previous run is replaced, not leaked.
     delete g_pSettings;
     g_pSettings = nullptr;

@@ -1,6 +1,7 @@
 #include "frame/CommandDispatcher.h"
 
 #include <exception>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,8 @@ std::wstring DescribeFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return L"Error #RC01\nOut of memory: the command was stopped";
     } catch (const std::exception& e) {
         return L"Error #RC01\n" + FromUtf8(e.what());
     } catch (int code) {

@@ -146,7 +146,7 @@ bool IsPickLine(const std::wstring& line)
     return line.compare(0, 5, L"@pick") == 0 && (line.size() == 5 || line[5] == L' ');
 }
 
-int main(int argc, char** argv)
+static int RunSession(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
@@ -234,4 +234,17 @@ int main(int argc, char** argv)
     }
     cadhost::UnloadAllPlugins();
     return status;
+}
+
+// A session that cannot get memory ends with one line; the files it names are
+// written beside their targets and renamed, so none is left half written.
+int main(int argc, char** argv)
+{
+    try {
+        return RunSession(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::cerr << "\ncadhost: out of memory; the drawing on disk is unchanged\n";
+        return 1;
+    }
 }

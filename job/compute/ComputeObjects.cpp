@@ -62,6 +62,23 @@ void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGeP
     }
 }
 
+// A spline is no longer than its control polygon: one shorter than the
+// shortest curve is dropped later anyway, and its self-crossings are not sought.
+bool IsShorterThanACurve(const AcDbSpline& spline)
+{
+    double length = 0.0;
+    AcGePoint3d previous;
+    for (int i = 0; i < spline.numControlPoints() && length < kMinCurveLength; ++i) {
+        AcGePoint3d point;
+        if (spline.getControlPointAt(i, point) != Acad::eOk)
+            return false;
+        if (i > 0)
+            length += point.distanceTo(previous);
+        previous = point;
+    }
+    return length < kMinCurveLength;
+}
+
 }  // namespace
 
 void SplitSelfCrossingSplines(ObjectBase& base)
@@ -70,7 +87,7 @@ void SplitSelfCrossingSplines(ObjectBase& base)
     std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
     for (auto it = base.left.begin(); it != base.left.end(); ++it) {
         AcDbSpline* spline = AcDbSpline::cast(it->second);
-        if (!spline)
+        if (!spline || IsShorterThanACurve(*spline))
             continue;
         std::list<AcRxObject*> parts;
         SplitSplineAtSelfIntersections(spline, parts);

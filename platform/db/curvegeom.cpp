@@ -56,6 +56,17 @@ double AngleInFrame(const PlaneFrame& frame, const AcGeVector3d& v)
     return a;
 }
 
+// A remainder, not a loop of turns: past 1e16 adding 2 pi no longer moves a double.
+double EndAboveStart(double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return end;
+    double d = std::fmod(std::fmod(end, AcGe::kTwoPi) - std::fmod(start, AcGe::kTwoPi), AcGe::kTwoPi);
+    if (d <= 0.0)
+        d += AcGe::kTwoPi;
+    return start + d;
+}
+
 bool IsUniformScale(const AcGeMatrix3d& m, double& scale)
 {
     const AcGeVector3d x = m.apply(AcGeVector3d::kXAxis), y = m.apply(AcGeVector3d::kYAxis),

@@ -53,6 +53,9 @@ double PointTolerance(const AcGePoint3d& p);
 Acad::ErrorStatus PlaneOfPoints(const AcGePoint3dArray& points, AcGePlane& plane, AcDb::Planarity& planarity);
 // Angle of a vector in a frame, in [0, 2 pi).
 double AngleInFrame(const PlaneFrame& frame, const AcGeVector3d& v);
+
+// `end` moved by whole turns into (start, start + 2 pi]; non-finite values pass through.
+double EndAboveStart(double start, double end);
 // True when the matrix scales every direction alike (rotations, mirrors, translations).
 bool IsUniformScale(const AcGeMatrix3d& m, double& scale);
 

@@ -48,6 +48,8 @@ bool MapCircle(const AcGeMatrix3d& m, const AcGePoint3d& c, const AcGeVector3d& 
 
 double WrapAngle(double a)
 {
+    if (!std::isfinite(a))
+        return a;
     a = std::fmod(a, AcGe::kTwoPi);
     return a < 0.0 ? a + AcGe::kTwoPi : a;
 }
@@ -59,13 +61,9 @@ namespace db {
 
 double ArcEndParam(double startAngle, double endAngle)
 {
-    double end = endAngle;
-    while (end <= startAngle)
-        end += AcGe::kTwoPi;
-    while (end - startAngle > AcGe::kTwoPi)
-        end -= AcGe::kTwoPi;
-    return end;
+    return EndAboveStart(startAngle, endAngle);
 }
+
 
 AcDbExtents ArcExtents(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double start, double end)
 {
@@ -205,8 +203,8 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                  double endAngle)
-    : m_center(center), m_normal(cadhost::db::SafeNormal(normal)), m_radius(radius), m_start(startAngle),
-      m_end(endAngle)
+    : m_center(center), m_normal(cadhost::db::SafeNormal(normal)), m_radius(radius), m_start(WrapAngle(startAngle)),
+      m_end(WrapAngle(endAngle))
 {
 }
 
@@ -229,14 +227,14 @@ Acad::ErrorStatus AcDbArc::setRadius(double r)
 Acad::ErrorStatus AcDbArc::setStartAngle(double a)
 {
     assertWriteEnabled();
-    m_start = a;
+    m_start = WrapAngle(a);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double a)
 {
     assertWriteEnabled();
-    m_end = a;
+    m_end = WrapAngle(a);
     return Acad::eOk;
 }
 

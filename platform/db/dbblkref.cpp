@@ -5,6 +5,7 @@
 #include "db/dbinternal.h"
 #include "db/dbsymtb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -273,6 +274,17 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
 {
     extents = AcDbExtents();
+    // The copies of a minsert are translates of one another: its four corner
+    // copies span them all, without exploding rows times columns copies.
+    const AcDbMInsertBlock* array = AcDbMInsertBlock::cast(this);
+    if (array && (array->columns() > 2 || array->rows() > 2)) {
+        std::unique_ptr<AcDbMInsertBlock> corners(static_cast<AcDbMInsertBlock*>(array->clone()));
+        corners->setColumns(std::min<Adesk::UInt16>(array->columns(), 2));
+        corners->setRows(std::min<Adesk::UInt16>(array->rows(), 2));
+        corners->setColumnSpacing(array->columnSpacing() * std::max(array->columns() - 1, 1));
+        corners->setRowSpacing(array->rowSpacing() * std::max(array->rows() - 1, 1));
+        return corners->getGeomExtents(extents);
+    }
     BlockInProgress guard(g_measuring, m_block);
     if (!guard.entered())
         return Acad::eInvalidExtents;

@@ -14,18 +14,13 @@ namespace {
 
 double Wrap(double a)
 {
+    if (!std::isfinite(a))
+        return a;
     a = std::fmod(a, AcGe::kTwoPi);
     return a < 0.0 ? a + AcGe::kTwoPi : a;
 }
 
-double EndAbove(double start, double end)
-{
-    while (end <= start)
-        end += AcGe::kTwoPi;
-    while (end - start > AcGe::kTwoPi)
-        end -= AcGe::kTwoPi;
-    return end;
-}
+double EndAbove(double start, double end) { return cadhost::db::EndAboveStart(start, end); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "db/dbidtable.h"
 #include "db/dbinternal.h"
 
+#include <algorithm>
+
 using cadhost::EqualNoCase;
 using cadhost::db::ObjectOf;
 using cadhost::db::TableLock;
@@ -24,15 +26,12 @@ bool IsSpaceName(const std::wstring& name)
     return EqualNoCase(name, ACDB_MODEL_SPACE) || EqualNoCase(name.substr(0, 12), ACDB_PAPER_SPACE);
 }
 
-// The live record of `table` with the name, or null.
-AcDbSymbolTableRecord* FindRecord(const AcDbSymbolTable* table, const std::wstring& name, bool erasedToo)
+std::wstring NameKey(const std::wstring& name)
 {
-    for (const AcDbObjectId& id : table->recordIds()) {
-        auto* r = AcDbSymbolTableRecord::cast(ObjectOf(id));
-        if (r && (erasedToo || !r->isErased()) && EqualNoCase(r->name(), name))
-            return r;
-    }
-    return nullptr;
+    std::wstring key(name);
+    for (wchar_t& c : key)
+        c = cadhost::ToUpperChar(c);
+    return key;
 }
 
 // An open of the record just found, or the failure to find it.
@@ -131,9 +130,10 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name)
     TableLock lock(TableMutex());
     auto* table = AcDbSymbolTable::cast(ObjectOf(ownerId()));
     if (table) {
-        AcDbSymbolTableRecord* other = FindRecord(table, name, false);
+        AcDbSymbolTableRecord* other = table->findRecord(name, false);
         if (other && other != this)
             return Acad::eDuplicateRecordName;
+        table->renamed(objectId(), m_name, name);
     }
     m_name = name;
     return Acad::eOk;
@@ -141,13 +141,41 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name)
 
 // ---- tables
 
+AcDbSymbolTableRecord* AcDbSymbolTable::findRecord(const std::wstring& name, bool erasedToo) const
+{
+    for (; m_indexed < m_records.size(); ++m_indexed) {
+        const auto* r = AcDbSymbolTableRecord::cast(ObjectOf(m_records[m_indexed]));
+        if (r)
+            m_byName[NameKey(r->name())].push_back(m_records[m_indexed]);
+    }
+    auto found = m_byName.find(NameKey(name));
+    if (found == m_byName.end())
+        return nullptr;
+    for (const AcDbObjectId& id : found->second) {
+        auto* r = AcDbSymbolTableRecord::cast(ObjectOf(id));
+        if (r && (erasedToo || !r->isErased()) && EqualNoCase(r->name(), name))
+            return r;
+    }
+    return nullptr;
+}
+
+void AcDbSymbolTable::renamed(AcDbObjectId id, const std::wstring& from, const std::wstring& to)
+{
+    auto old = m_byName.find(NameKey(from));
+    if (old == m_byName.end())
+        return;  // not indexed yet: indexed under its new name when it is
+    auto& ids = old->second;
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    m_byName[NameKey(to)].push_back(id);
+}
+
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const
 {
     id.setNull();
     if (!name)
         return Acad::eInvalidInput;
     TableLock lock(TableMutex());
-    AcDbSymbolTableRecord* r = FindRecord(this, name, getErasedRecord);
+    AcDbSymbolTableRecord* r = findRecord(name, getErasedRecord);
     if (!r)
         return Acad::eKeyNotFound;
     id = r->objectId();
@@ -202,7 +230,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     const std::wstring name = resolveName(record->name());
     if (name.empty())
         return Acad::eInvalidSymbolTableName;
-    if (FindRecord(this, name, false))
+    if (findRecord(name, false))
         return Acad::eDuplicateRecordName;
     cadhost::db::DatabaseAccess::setRecordName(record, name);
     id = cadhost::db::DatabaseAccess::addObject(database(), record, objectId());
@@ -223,7 +251,7 @@ std::wstring AcDbBlockTable::resolveName(const std::wstring& name)
     if (name.size() == 2 && name[0] == L'*' && !IsSpaceName(name)) {
         for (;;) {
             std::wstring candidate = name + std::to_wstring(cadhost::db::DatabaseAccess::nextAnonymousBlock(database()));
-            if (!FindRecord(this, candidate, true))
+            if (!findRecord(candidate, true))
                 return candidate;
         }
     }

@@ -7,6 +7,7 @@
 #include "ge/gepnt3d.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AcDbEntity;
@@ -53,10 +54,18 @@ public:
 protected:
     // A name for an anonymous record ("*U" becomes "*U7"), or the name as given.
     virtual std::wstring resolveName(const std::wstring& name);
+    // Under the table mutex: the live (or any) record of the name, by the index.
+    AcDbSymbolTableRecord* findRecord(const std::wstring& name, bool erasedToo) const;
 
 private:
     friend struct cadhost::db::DatabaseAccess;
+    friend class AcDbSymbolTableRecord;
+    void renamed(AcDbObjectId id, const std::wstring& from, const std::wstring& to);
     std::vector<AcDbObjectId> m_records;
+    // Records by their upper-case name, filled up to m_indexed: records are only
+    // appended, so the ones added since the last look-up are indexed then.
+    mutable std::unordered_map<std::wstring, std::vector<AcDbObjectId>> m_byName;
+    mutable size_t m_indexed = 0;
 };
 
 class AcDbSymbolTableIterator {

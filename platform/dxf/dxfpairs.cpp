@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace cadhost {
@@ -46,7 +47,8 @@ bool ParseReal(const std::string& text, double& value)
     char* end = nullptr;
     errno = 0;
     value = std::strtod(t.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value) && errno != ERANGE;
+    // Underflow (a subnormal such as 1e-308) also sets ERANGE; only overflow is not finite.
+    return end && *end == '\0' && std::isfinite(value);
 }
 
 bool ParseInt(const std::string& text, long long& value)
@@ -180,8 +182,27 @@ size_t Pairs::after(const char* subclass) const
     return 0;
 }
 
+// A UTF-8 byte-order mark before the first group code is no part of it.
+void DropByteOrderMark(std::string& firstLine)
+{
+    if (firstLine.rfind("\xEF\xBB\xBF", 0) == 0)
+        firstLine.erase(0, 3);
+}
+
+// Why a value line could not be read, by the reader's answer.
+std::string ValueLineError(int r, long lineNumber)
+{
+    return "line " + std::to_string(lineNumber) +
+           (r == -2 ? " holds a NUL byte, which no text DXF value has" : " is too long for a DXF file");
+}
+
 bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a folder, not a file";
+        return false;
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = std::string("cannot open: ") + std::strerror(errno);
@@ -202,8 +223,10 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
     };
     for (;;) {
         int r = reader.next(codeLine);
-        if (r == 0)
-            break;
+        if (r == 0 || (r > 0 && sawEof))
+            break;  // anything after EOF (a blank line, a Ctrl-Z) is ignored, as the library does
+        if (r > 0 && reader.number() == 1)
+            DropByteOrderMark(codeLine);
         if (r == -2 || (reader.number() == 0 && codeLine.rfind("AutoCAD Binary DXF", 0) == 0)) {
             error = "not a text DXF file (binary data)";
             return false;
@@ -225,7 +248,7 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
             return false;
         }
         if (r < 0) {
-            error = "line " + std::to_string(reader.number() + 1) + " is too long for a DXF file";
+            error = ValueLineError(r, reader.number() + 1);
             return false;
         }
         const ValueType type = TypeOf(static_cast<int>(code));

@@ -2,6 +2,7 @@
 // screen, through Cairo. Curves are drawn from their own parameterisation,
 // so arcs, ellipses, splines and polyline bulges stay smooth at any size;
 // 3D curves are seen from above.
+#include "base/hostio.h"
 #include "base/text.h"
 #include "db/acdb.h"
 #include "db/dbdim.h"
@@ -220,8 +221,9 @@ public:
             cairo_set_line_width(m_cr, 3);
             cairo_stroke(m_cr);
         } else if (AcDbBlockReference::cast(e) && depth < 16) {
+            std::unique_ptr<AcDbEntity> bounded(boundedArray(e));
             AcDbVoidPtrArray pieces;
-            if (e->explode(pieces) != Acad::eOk)
+            if ((bounded ? bounded.get() : e)->explode(pieces) != Acad::eOk)
                 return;
             for (int i = 0; i < pieces.length(); ++i) {
                 std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
@@ -234,6 +236,25 @@ public:
     std::map<AcDbObjectId, LayerState> layers;
 
 private:
+    // An array of more copies than a picture can show draws its first rows and
+    // columns only, and says so: every copy would be exploded in memory at once.
+    static constexpr int kMaxSide = 100;
+    static AcDbEntity* boundedArray(const AcDbEntity* e)
+    {
+        const AcDbMInsertBlock* m = AcDbMInsertBlock::cast(e);
+        if (!m || static_cast<long>(m->columns()) * m->rows() <= static_cast<long>(kMaxSide) * kMaxSide)
+            return nullptr;
+        auto* copy = static_cast<AcDbMInsertBlock*>(m->clone());
+        const Adesk::UInt16 columns = std::min<Adesk::UInt16>(m->columns(), kMaxSide);
+        const Adesk::UInt16 rows = std::min<Adesk::UInt16>(m->rows(), kMaxSide);
+        copy->setColumns(columns);
+        copy->setRows(rows);
+        TranscriptWrite(L"The picture shows " + std::to_wstring(columns) + L" x " + std::to_wstring(rows) + L" of the " +
+                        std::to_wstring(m->columns()) + L" x " + std::to_wstring(m->rows()) +
+                        L" copies of an array.\n");
+        return copy;
+    }
+
     // Text at its height from its baseline; multiline text hangs from its
     // position (top left), a line every 5/3 of the height. The characters
     // are laid out in the text's own axes and seen from above.

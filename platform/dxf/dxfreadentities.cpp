@@ -18,11 +18,10 @@ double Radians(double degrees) { return degrees * kPi / 180.0; }
 // Bulge of an arc edge of a hatch from its sweep.
 double BulgeOf(double startDeg, double endDeg, bool ccw)
 {
-    double sweep = endDeg - startDeg;
-    while (sweep <= 0.0)
+    // A remainder, not a loop: huge angles would never move by 360.
+    double sweep = std::fmod(std::fmod(endDeg, 360.0) - std::fmod(startDeg, 360.0), 360.0);
+    if (sweep <= 0.0)
         sweep += 360.0;
-    while (sweep > 360.0)
-        sweep -= 360.0;
     double b = std::tan(Radians(sweep) / 4.0);
     return ccw ? b : -b;
 }

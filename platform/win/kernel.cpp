@@ -166,7 +166,9 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR source, LPWSTR buffer, DWORD size)
                 std::string narrow = cadhost::ToUtf8(name);
                 const char* value = std::getenv(narrow.c_str());
                 std::string fallback;
-                if (!value && cadhost::EqualNoCase(name, L"APPDATA")) {
+                // An empty value is no folder: the profile is taken as unset.
+                if ((!value || !*value) && cadhost::EqualNoCase(name, L"APPDATA")) {
+                    value = nullptr;
                     // No roaming profile here: the per-user configuration folder takes its place.
                     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
                         fallback = xdg;

@@ -28,10 +28,13 @@ inline std::string Quote(const std::string& s)
     return q + "'";
 }
 
-// Runs cadhost with the arguments, with APPDATA pointed at `appData`.
-inline HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& appData)
+// Runs cadhost with the arguments, with APPDATA pointed at `appData`; a run
+// given `seconds` is killed past them (exit code 124), so a hang fails, not stalls.
+inline HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& appData, int seconds = 0)
 {
-    std::string command = "APPDATA=" + Quote(appData.string()) + " " + Quote(BinDir() + "/cadhost");
+    std::string command = "APPDATA=" + Quote(appData.string()) + " " +
+                          (seconds > 0 ? "timeout -s KILL " + std::to_string(seconds) + " " : "") +
+                          Quote(BinDir() + "/cadhost");
     for (const auto& a : args)
         command += " " + Quote(a);
     command += " 2>&1 </dev/null";

@@ -149,16 +149,28 @@ TEST_F(ContextTest, ModulePathsComeFromTheInstance)
     EXPECT_EQ(context.GetHelpFileName(), L"Velmora-EN.chm");
 }
 
-TEST_F(ContextTest, SettingsFolderThatCannotBeMadeFailsTheConstructionCleanly)
+TEST_F(ContextTest, SettingsFolderThatCannotBeMadeLeavesTheDefaultsWithOneMessage)
 {
-    // A file where the folder should be.
+    // A file where the folder should be, or in place of the profile itself.
     std::filesystem::path blocker = m_Folder / "blocked";
     { std::ofstream(blocker) << "x"; }
-    ::setenv("APPDATA", (blocker / "deeper").c_str(), 1);
-    const int liveBefore = cadhost::LiveGdiObjects();
-    EXPECT_ANY_THROW({ CAppContext context; });
-    EXPECT_EQ(g_pAppContext, nullptr);
-    EXPECT_EQ(cadhost::LiveGdiObjects(), liveBefore);
+    for (const std::filesystem::path& appData : {blocker / "deeper", blocker}) {
+        ::setenv("APPDATA", appData.c_str(), 1);
+        cadhost::ClearShownBoxes();
+        const int liveBefore = cadhost::LiveGdiObjects();
+        {
+            CAppContext context;
+            ASSERT_NE(g_pSettings, nullptr);
+            EXPECT_EQ(g_pSettings->m_favorite_layer_name, CSettingsData().m_favorite_layer_name);
+            context.SaveSettings(*g_pSettings);  // nowhere to write: no second message
+        }
+        auto boxes = cadhost::ShownBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(L"Error 105-02", 0), 0u) << boxes[0].text;
+        EXPECT_EQ(g_pAppContext, nullptr);
+        EXPECT_EQ(cadhost::LiveGdiObjects(), liveBefore);
+        EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+    }
 }
 
 TEST_F(ContextTest, ExpandEnvironmentPathTooLongForItsBufferIsAFailure)

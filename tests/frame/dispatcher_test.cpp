@@ -125,7 +125,7 @@ TEST_F(DispatcherTest, ConfigurationCommandMakesAJobTooAndLeavesThePickfirstSele
     EXPECT_TRUE(SettingsSaved());
 }
 
-TEST_F(DispatcherTest, AFailureInsideARunIsReportedAndNothingEscapes)
+TEST_F(DispatcherTest, ARunWithoutASettingsFolderGoesOnWithOneMessage)
 {
     std::filesystem::path blocker = m_Folder / "blocked";
     { std::ofstream(blocker) << "x"; }
@@ -134,7 +134,7 @@ TEST_F(DispatcherTest, AFailureInsideARunIsReportedAndNothingEscapes)
     auto boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 0x30);
-    EXPECT_EQ(boxes[0].text.rfind(L"Error #RC01", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.rfind(L"Error 105-02", 0), 0u) << boxes[0].text;
 }
 
 }  // namespace
