@@ -15,6 +15,7 @@
 #include "engine/hull/HullRegistry.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
+#include "engine/graph/LoopEars.h"
 #include "engine/graph/LoopTrace.h"
 #include "engine/graph/NodeGraph.h"
 #include "engine/passes/SecondPass.h"
@@ -86,9 +87,11 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
     LoopBimap loop;
     while (!graph.empty()) {
         const std::pair<size_t, size_t> before = GraphSize(graph);
-        TraceLoop(graph, loop);
+        const bool closed = TraceLoop(graph, loop) == RESULT_OK;
         RemoveLoopFromGraph(graph, loop);
-        if (loop.size() > 1) {
+        if (closed)
+            CutLoopEars(loop);
+        if (closed && loop.size() > 1) {
             loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
             // Counter-clockwise: not an outline of the tracer's.
             if (loops.back().m_Area < 0.0)
