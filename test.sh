@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it and runs every test: once as
-# shipped, then under AddressSanitizer with UBSan and under ThreadSanitizer.
+# shipped, then under AddressSanitizer with UBSan and the standard library's
+# own checks, and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
@@ -12,5 +13,6 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVLMR_SANITIZE=address,undefined -DVLMR_BENCH=OFF
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVLMR_SANITIZE=address,undefined -DVLMR_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
 run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DVLMR_SANITIZE=thread -DVLMR_BENCH=OFF

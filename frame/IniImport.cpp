@@ -164,4 +164,5 @@ void CAppContext::ImportSettingsFromIni(const std::wstring& path)
     g_pSettings->SetAll(w.tolerance, w.width, w.colorMode, w.layerMode, w.color, w.layerName, w.toleranceMode,
                         w.islandDetection, w.combineWipeout, w.optimizeBoundary, w.outputKind, w.splineMode,
                         w.generateWipeout);
+    KeepKnownModes(*g_pSettings);
 }

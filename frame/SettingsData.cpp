@@ -165,6 +165,21 @@ bool IsValidTolerance(double value)
     return std::isfinite(value) && value >= 0.0 && value <= SETTINGS_MAX_TOLERANCE;
 }
 
+void KeepKnownModes(CSettingsData& record)
+{
+    const CSettingsData defaults;
+    if (record.m_tolerance_mode != 10 && record.m_tolerance_mode != 1)
+        record.m_tolerance_mode = defaults.m_tolerance_mode;
+    if (record.m_color_mode > 2)
+        record.m_color_mode = defaults.m_color_mode;
+    if (record.m_layer_mode > 1)
+        record.m_layer_mode = defaults.m_layer_mode;
+    if (record.m_output_kind != 2 && record.m_output_kind != 11)
+        record.m_output_kind = defaults.m_output_kind;
+    if (record.m_spline_mode != 0 && record.m_spline_mode != 1)
+        record.m_spline_mode = defaults.m_spline_mode;
+}
+
 bool IsValidPolylineWidth(double value)
 {
     return std::isfinite(value) && value >= 0.0;

@@ -69,6 +69,9 @@ bool IsValidPolylineWidth(double value);
 bool IsValidColorValue(uint32_t value);
 // Not empty, not too long, no control character, no U+FFFD and none of <>/\":;?*|='.
 bool IsValidLayerName(const std::wstring& name);
+// Every mode field that holds none of its known values gets its default:
+// an unknown tolerance mode would leave the run without a tolerance.
+void KeepKnownModes(CSettingsData& record);
 
 // One record as one object of a binary archive with default flags.
 void WriteSettingsArchive(std::ostream& stream, const CSettingsData& record);

@@ -25,6 +25,7 @@ void KeepValidFields(CSettingsData& read)
         read.m_favorite_color_value = defaults.m_favorite_color_value;
     if (!IsValidLayerName(read.m_favorite_layer_name))
         read.m_favorite_layer_name = defaults.m_favorite_layer_name;
+    KeepKnownModes(read);
     // Reserved texts never travel on from a file.
     read.m_reserved1.clear();
     read.m_reserved2.clear();

@@ -1,5 +1,6 @@
 #include "engine/element/StraightSpline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "acadstrc.h"
@@ -27,16 +28,18 @@ bool IsStraightSpline(const AcDbSpline* spline)
     // Without a positive step there is no walk to judge by: the curve is kept.
     if (!(step > 0.0) || !std::isfinite(length))
         return false;
-    for (double d = step; d < 0.9 * length; d += step) {
+    // The whole length, at least every step: a hook near an end counts.
+    const double pieces = std::min(std::ceil(length / step), 1048576.0);
+    const int n = std::max(static_cast<int>(pieces), 2);
+    for (int i = 1; i < n; ++i) {
         double param = 0.0;
         AcGePoint3d point;
-        if (spline->getParamAtDist(d, param) == Acad::eOk && spline->getPointAtParam(param, point) == Acad::eOk) {
+        if (spline->getParamAtDist(length * i / n, param) == Acad::eOk &&
+            spline->getPointAtParam(param, point) == Acad::eOk) {
             const AcGePoint2d p(point.x, point.y);
             if (p.distanceTo(chord.closestPointTo(p, AcGeContext::gTol)) > g_RunParameters.m_SubFuzz)
                 return false;
         }
-        if (d + step == d)
-            break;
     }
     return true;
 }

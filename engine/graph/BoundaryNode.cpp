@@ -76,6 +76,22 @@ AcGeVector3d GetEndDirection(const CKlvBoundaryNode& record, const int16_t& end)
     return AcGeVector3d(target.x - from.x, target.y - from.y, 0.0);
 }
 
+AcGeVector3d GetEndTangent(const CKlvBoundaryNode& record, const int16_t& end)
+{
+    const CKlvElement* element = record.GetElement();
+    if (!element || (end != 0 && end != 1) || !element->GetCurve())
+        return AcGeVector3d(0.0, 0.0, 0.0);
+    if (!element->IsArc() && !element->IsSpline() && !element->IsEllipticalArc())
+        return GetEndDirection(record, end);
+    const AcGeInterval interval = CurveInterval(*element->GetCurve());
+    AcGeVector2dArray derivatives;
+    element->GetCurve()->evalPoint(end == 0 ? interval.lowerBound() : interval.upperBound(), 1, derivatives);
+    if (derivatives.length() < 1 || derivatives[0].length() <= 0.0)
+        return AcGeVector3d(0.0, 0.0, 0.0);
+    const AcGeVector2d d = end == 0 ? derivatives[0] : -derivatives[0];
+    return AcGeVector3d(d.x, d.y, 0.0);
+}
+
 bool IterSetNodeComp::operator()(const CKlvBoundaryNode& a, const CKlvBoundaryNode& b) const
 {
     const CKlvElement* ea = a.GetElement();

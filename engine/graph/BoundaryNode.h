@@ -44,6 +44,10 @@ AcGePoint3d GetElementEndPoint(const CKlvBoundaryNode& record, int16_t end);
 // quarter of the parameter range in for an arc, spline or elliptical arc; the
 // zero vector for a circle, a point or an end other than 0 and 1.
 AcGeVector3d GetEndDirection(const CKlvBoundaryNode& record, const int16_t& end);
+// From that end into the element along its tangent there; for a line the
+// same as GetEndDirection, the zero vector where that gives it or where the
+// curve has no tangent at the end.
+AcGeVector3d GetEndTangent(const CKlvBoundaryNode& record, const int16_t& end);
 
 // Records by the id of the element behind them, ascending.
 struct IterSetNodeComp {

@@ -1,7 +1,8 @@
 #include "engine/graph/LoopTrace.h"
 
 #include <cmath>
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include "gevec3d.h"
 #include "frame/Cancellation.h"
@@ -11,9 +12,23 @@
 
 namespace {
 
-typedef std::multimap<double, const CKlvBoundaryNode*> AngleOrder;
+// A node's records from the smallest angle to the largest.
+typedef std::vector<const CKlvBoundaryNode*> AngleOrder;
 
-// The direction in which a record's edge leaves the node that holds it.
+const double kTwoPi = 6.283185307179586;
+// Tangents closer than this leave in one direction; their chords decide.
+const double kSameTangent = 1e-9;
+
+// The direction in which a record's edge leaves the node that holds it: its
+// true tangent, and the chord that GetEndDirection gives to tell apart edges
+// that leave along one tangent.
+AcGeVector3d LeavingTangent(const CKlvBoundaryNode& record)
+{
+    const int16_t end = static_cast<int16_t>(1 - record.m_EndFlag);
+    const AcGeVector3d tangent = GetEndTangent(record, end);
+    return tangent.isZeroLength() ? GetEndDirection(record, end) : tangent;
+}
+
 AcGeVector3d LeavingDirection(const CKlvBoundaryNode& record)
 {
     return GetEndDirection(record, static_cast<int16_t>(1 - record.m_EndFlag));
@@ -27,14 +42,49 @@ double AngleFromTo(const AcGeVector3d& u, const AcGeVector3d& v)
     return std::isnan(angle) ? 0.0 : angle;
 }
 
-// The node's records by angle from `reference`; equal angles keep the set's
-// order, element id ascending.
+struct AngledRecord {
+    double tangent;
+    double chord;
+    size_t group;
+    size_t rank;
+    const CKlvBoundaryNode* record;
+};
+
+// The node's records by the angle of their tangents from `reference`, equal
+// tangents by the angle of their chords; still equal ones keep the set's
+// order, element id ascending. A tangent a hair short of a full turn is the
+// reference's own direction.
 AngleOrder OrderByAngle(const NodeRecordSet& records, const AcGeVector3d& reference)
 {
+    std::vector<AngledRecord> angled;
+    for (const CKlvBoundaryNode& record : records) {
+        double tangent = AngleFromTo(reference, LeavingTangent(record));
+        if (tangent > kTwoPi - kSameTangent)
+            tangent = 0.0;
+        angled.push_back({tangent, AngleFromTo(reference, LeavingDirection(record)), 0, angled.size(), &record});
+    }
+    std::stable_sort(angled.begin(), angled.end(),
+                     [](const AngledRecord& a, const AngledRecord& b) { return a.tangent < b.tangent; });
+    for (size_t i = 1; i < angled.size(); ++i)
+        angled[i].group = angled[i].tangent - angled[i - 1].tangent > kSameTangent ? i : angled[i - 1].group;
+    std::sort(angled.begin(), angled.end(), [](const AngledRecord& a, const AngledRecord& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.chord != b.chord)
+            return a.chord < b.chord;
+        return a.rank < b.rank;
+    });
     AngleOrder order;
-    for (const CKlvBoundaryNode& record : records)
-        order.emplace(AngleFromTo(reference, LeavingDirection(record)), &record);
+    for (const AngledRecord& a : angled)
+        order.push_back(a.record);
     return order;
+}
+
+// The walk's way back into the element just walked.
+AcGeVector3d ArrivingTangent(const CKlvBoundaryNode& record)
+{
+    const AcGeVector3d tangent = GetEndTangent(record, record.m_EndFlag);
+    return tangent.isZeroLength() ? GetEndDirection(record, record.m_EndFlag) : tangent;
 }
 
 bool IsSet(const CKlvBoundaryNode& record) { return record.m_Element != ElementList::iterator(); }
@@ -54,8 +104,8 @@ int FindStartEdge(const BoundaryNodeMap& graph, CKlvBoundaryNode& closing, CKlvB
     }
     // From -X counter-clockwise: down pi/2, right pi, up 3 pi/2.
     const AngleOrder order = OrderByAngle(start, AcGeVector3d(-1.0, 0.0, 0.0));
-    first = *std::prev(order.end())->second;
-    const CKlvBoundaryNode& lowest = *order.begin()->second;
+    first = *order.back();
+    const CKlvBoundaryNode& lowest = *order.front();
     const BoundaryNodeMap::const_iterator far = graph.find(lowest.m_OtherNodeId);
     if (far == graph.end()) {
         ShowErrorBox(L"Internal Error #131-1");
@@ -80,17 +130,18 @@ int NextEdgeAtNode(const BoundaryNodeMap& graph, const CKlvBoundaryNode& current
         return -111;
     }
     // Back into the element just walked: its record comes at angle 0.
-    const AngleOrder order = OrderByAngle(reached->second, GetEndDirection(current, current.m_EndFlag));
+    const AngleOrder order = OrderByAngle(reached->second, ArrivingTangent(current));
     AngleOrder::const_iterator chosen = std::prev(order.end());
-    if (chosen->second->m_Element == current.m_Element && chosen != order.begin())
+    if ((*chosen)->m_Element == current.m_Element && chosen != order.begin())
         --chosen;
-    next = *chosen->second;
+    next = **chosen;
     return RESULT_OK;
 }
 
 int TraceLoop(BoundaryNodeMap& graph, LoopBimap& loop)
 {
     loop.clear();
+    bool closed = false;
     try {
         CKlvBoundaryNode closing, first;
         FindStartEdge(graph, closing, first);
@@ -117,14 +168,22 @@ int TraceLoop(BoundaryNodeMap& graph, LoopBimap& loop)
             // growing, and the walk ends with what it has.
             if (met == loop.left.end())
                 break;
-            // Met again after a bridge: the loop is what the walk made after
-            // crossing it; the lead-in stays in the graph.
-            if (met->second > 0.0f)
-                loop.right.erase(loop.right.begin(), loop.right.upper_bound(met->second));
+            const bool sameWay = met->first.m_EndFlag == next.m_EndFlag;
+            if (sameWay) {
+                // Only the closing edge may be walked again the same way: any
+                // other leaves the walk a lead-in that is no outline.
+                closed = met->second == 0.0f;
+                break;
+            }
+            // Met again the other way, over a bridge: the loop is what the
+            // walk made after crossing it, which ends where it began; the
+            // lead-in stays in the graph.
+            loop.right.erase(loop.right.begin(), loop.right.upper_bound(met->second));
+            closed = true;
             break;
         }
     } catch (int& code) {
         RethrowAbort(code, [&] { loop.clear(); });
     }
-    return RESULT_OK;
+    return closed ? RESULT_OK : RESULT_FAIL;
 }

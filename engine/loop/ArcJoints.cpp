@@ -1,6 +1,8 @@
 #include "engine/loop/ArcJoints.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "gearc2d.h"
 #include "getol.h"
@@ -20,14 +22,48 @@ AcGeVector3d WalkDirection(const CKlvBoundaryNode& entry)
     return GetEndDirection(entry, static_cast<int16_t>(1 - entry.m_EndFlag));
 }
 
-bool Joins(const CKlvBoundaryNode& cur, const CKlvBoundaryNode& nxt, const AcGeTol& tol)
+AcGePoint2d Leaves(const CKlvBoundaryNode& entry)
+{
+    const AcGePoint3d p = GetElementEndPoint(entry, static_cast<int16_t>(1 - entry.m_EndFlag));
+    return AcGePoint2d(p.x, p.y);
+}
+
+AcGePoint2d Arrives(const CKlvBoundaryNode& entry)
+{
+    const AcGePoint3d p = GetElementEndPoint(entry, entry.m_EndFlag);
+    return AcGePoint2d(p.x, p.y);
+}
+
+double DistanceToSegment(const AcGePoint2d& p, const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    const AcGeVector2d ab = b - a;
+    const double squared = ab.dotProduct(ab);
+    const double t = squared > 0.0 ? std::max(0.0, std::min(1.0, (p - a).dotProduct(ab) / squared)) : 0.0;
+    return p.distanceTo(a + ab * t);
+}
+
+// Lines join when they run one way and every corner the run would lose,
+// `dropped` and where `nxt` leaves, stays within the main tolerance of the
+// one line that replaces the run: a long wall's slight bend is kept.
+bool Joins(const CKlvBoundaryNode& cur, const CKlvBoundaryNode& nxt, const AcGeTol& tol,
+           const std::vector<AcGePoint2d>& dropped)
 {
     const CKlvElement* a = cur.GetElement();
     const CKlvElement* b = nxt.GetElement();
     if (!a || !b)
         return false;
-    if (a->IsLine() && b->IsLine())
-        return WalkDirection(cur).isCodirectionalTo(WalkDirection(nxt), tol);
+    if (a->IsLine() && b->IsLine()) {
+        if (!WalkDirection(cur).isCodirectionalTo(WalkDirection(nxt), tol))
+            return false;
+        const AcGePoint2d from = Leaves(cur), to = Arrives(nxt);
+        const double fuzz = g_RunParameters.m_MainFuzz;
+        if (DistanceToSegment(Leaves(nxt), from, to) > fuzz)
+            return false;
+        for (const AcGePoint2d& corner : dropped)
+            if (DistanceToSegment(corner, from, to) > fuzz)
+                return false;
+        return true;
+    }
     if (a->IsArc() && b->IsArc()) {
         const AcGeCircArc2d* first = a->AsArc();
         const AcGeCircArc2d* second = b->AsArc();
@@ -49,8 +85,10 @@ int FindArcJoints(LoopBimap& loop, std::deque<ElementList::iterator>& merged)
     const auto wrap = [&walk](EntryIter it) { return it == walk.end() ? walk.begin() : it; };
     EntryIter cur = walk.begin();
     EntryIter nxt = std::next(cur);
+    std::vector<AcGePoint2d> dropped;
     while (cur != walk.end()) {
-        if (Joins(cur->second, nxt->second, tol)) {
+        if (Joins(cur->second, nxt->second, tol, dropped)) {
+            dropped.push_back(Leaves(nxt->second));
             merged.push_back(nxt->second.m_Element);
             nxt = wrap(walk.erase(nxt));
             if (nxt == cur)
@@ -58,6 +96,7 @@ int FindArcJoints(LoopBimap& loop, std::deque<ElementList::iterator>& merged)
         } else {
             ++cur;
             nxt = wrap(std::next(nxt));
+            dropped.clear();
         }
         PollAbort();
     }

@@ -88,7 +88,8 @@ void AddIndexPoints(const CKlvBoundaryNode& entry, RingPoints& ring)
 
 // The entry where a run of arcs merged away after `it` ends; null when none
 // was. Merged entries leave gaps in the keys; after the last entry the run
-// ends at the first, where the walk closes.
+// ends at the first, where the walk closes, unless both ends lie in one
+// node: the ends a node holds lie up to twice the elemental tolerance apart.
 const CKlvBoundaryNode* MergedRunEnd(const LoopBimap& loop, const EntryIter& it)
 {
     const EntryIter next = std::next(it);
@@ -96,8 +97,8 @@ const CKlvBoundaryNode* MergedRunEnd(const LoopBimap& loop, const EntryIter& it)
         return next->first - it->first > 1.0f ? &next->second : nullptr;
     const CKlvBoundaryNode& first = loop.right.begin()->second;
     const AcGePoint3d arrives = GetElementEndPoint(it->second, it->second.m_EndFlag);
-    const bool apart = GetElementEndPoint(first, OtherEnd(first)).distanceTo(arrives) > g_RunParameters.m_ElementalFuzz;
-    return apart ? &first : nullptr;
+    const double reach = 2.0 * g_RunParameters.m_ElementalFuzz;
+    return GetElementEndPoint(first, OtherEnd(first)).distanceTo(arrives) > reach ? &first : nullptr;
 }
 
 }  // namespace

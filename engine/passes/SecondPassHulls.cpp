@@ -121,13 +121,18 @@ int CloseGapsWithHulls(ElementList& list, const CFuzzEstimate* fuzz, ElementList
         GridPointVector items;
         CollectEndPoints(list, items);
         std::vector<HullPointValue> values;
+        std::vector<AcGePoint2d> points;
         for (const GridPoint& item : items) {
             const EndPointPayload* end = boost::any_cast<EndPointPayload>(&item.payload);
-            if (end && end->get<0>())
-                continue;
-            slots.emplace_back();
-            values.emplace_back(AcGePoint2d(item.x, item.y), std::prev(slots.end()));
+            if (!end || !end->get<0>())
+                points.emplace_back(item.x, item.y);
         }
+        // Growing a deque invalidates its iterators: the slots are all made
+        // before any is named, and the deque never grows again.
+        slots.resize(points.size());
+        LinkSlotList::iterator slot = slots.begin();
+        for (const AcGePoint2d& point : points)
+            values.emplace_back(point, slot++);
         items.clear();
         tree = HullPointTree(values.begin(), values.end());
     }

@@ -16,9 +16,11 @@
 #include "engine/hull/HullRegistry.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
+#include "engine/graph/LoopEars.h"
 #include "engine/graph/LoopTrace.h"
 #include "engine/graph/NodeGraph.h"
 #include "engine/passes/SecondPass.h"
+#include "engine/run/RunParameters.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/HostVersion.h"
@@ -72,6 +74,13 @@ void MoveClosedArcsAsCircles(ElementList& work, ElementList& closed)
             element->ArcToCircle();
 }
 
+// A collapsed curve or a degenerate ellipse gives a loop of no area.
+bool EnclosesArea(const CKlvClosedLoop& loop)
+{
+    const double fuzz = g_RunParameters.m_ElementalFuzz;
+    return loop.m_Area > fuzz * fuzz;
+}
+
 std::pair<size_t, size_t> GraphSize(const BoundaryNodeMap& graph)
 {
     size_t records = 0;
@@ -87,12 +96,15 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
     LoopBimap loop;
     while (!graph.empty()) {
         const std::pair<size_t, size_t> before = GraphSize(graph);
-        TraceLoop(graph, loop);
+        const bool closed = TraceLoop(graph, loop) == RESULT_OK;
         RemoveLoopFromGraph(graph, loop);
-        if (loop.size() > 1) {
+        if (closed)
+            CutLoopEars(loop);
+        if (closed && loop.size() > 1) {
             loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
-            // Counter-clockwise: not an outline of the tracer's.
-            if (loops.back().m_Area < 0.0)
+            // Counter-clockwise: not an outline of the tracer's; no wider
+            // than the elemental tolerance: no outline at all.
+            if (!EnclosesArea(loops.back()))
                 loops.pop_back();
         }
         loop.clear();
@@ -133,8 +145,11 @@ int CDivData::RunLoopEngine()
         graph = BuildBoundaryNodes(work);
         TraceGraphLoops(graph, loops);
         boost::mutex::scoped_lock lock(m_ResultsMutex);
-        for (CKlvElement* element : closed)
+        for (CKlvElement* element : closed) {
             m_Loops.push_back(CKlvClosedLoop::FromClosedElement(*element));
+            if (!EnclosesArea(m_Loops.back()))
+                m_Loops.pop_back();
+        }
         m_Loops.splice(m_Loops.end(), loops);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);

@@ -62,14 +62,20 @@ void ExplodeTempReference(const AcDbObjectId& id, BlockChains& chains)
 {
     BlockChain chain = chains[id];
     AcDbObjectId block;
-    bool array = false, proportional = false;
+    bool array = false, proportional = false, invisible = false;
     {
         AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
         if (reference.openStatus() != Acad::eOk)
             return;
+        invisible = reference->visibility() != AcDb::kVisible;
         array = AcDbAssocArrayActionBody::isAssociativeArray(reference.object());
         block = reference->blockTableRecord();
         proportional = reference->scaleFactors().isProportional(AcGeContext::gTol);
+    }
+    // Shown nowhere, as invisible entities are not taken.
+    if (invisible) {
+        EraseObjectById(id);
+        return;
     }
     const ObjectIdSet before = TempBlockIds();
     if (array) {
@@ -146,7 +152,8 @@ int ExplodeInTemp(const AcDbObjectId& id, ObjectList& out, const BlockChain& see
         return 0;
     {
         AcDbObjectPointer<AcDbEntity> reference(id, AcDb::kForRead);
-        if (reference.openStatus() != Acad::eOk || reference->isA() != AcDbBlockReference::desc())
+        if (reference.openStatus() != Acad::eOk || reference->isA() != AcDbBlockReference::desc() ||
+            reference->visibility() != AcDb::kVisible)
             return 0;
     }
     if (g_TempBlockId.isNull() || !g_TempBlockId.isValid())

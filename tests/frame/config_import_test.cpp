@@ -27,6 +27,20 @@ TEST_F(ConfigImportTest, OnlyTheCustomToleranceKey)
     ExpectSameFields(*g_pSettings, expected);
 }
 
+// A record that holds modes no valid record has gets their defaults, even
+// when the file does not name them.
+TEST_F(ConfigImportTest, UnknownModesFallBackToTheirDefaults)
+{
+    CSettingsData start;
+    start.m_tolerance_mode = 0;
+    start.m_output_kind = 5;
+    start.m_spline_mode = -1;
+    Import("[tolerance_settings]\nm_custom_tol_value = 0.5\n", start);
+    CSettingsData expected;
+    expected.m_custom_tol_value = 0.5;
+    ExpectSameFields(*g_pSettings, expected);
+}
+
 TEST_F(ConfigImportTest, NamesAreComparedWithoutCase)
 {
     Import("[TOLERANCE_SETTINGS]\r\nM_CUSTOM_TOL_VALUE = 0.25\r\n");

@@ -231,6 +231,12 @@ TEST_F(SettingsFileTest, DamagedValuesFallBackFieldByField)
          [](const CSettingsData& s) { EXPECT_EQ(s.m_favorite_layer_name, L"Velmora"); }},
         {"illegal layer name", [](CSettingsData& s) { s.m_favorite_layer_name = L"a:b"; },
          [](const CSettingsData& s) { EXPECT_EQ(s.m_favorite_layer_name, L"Velmora"); }},
+        {"unknown tolerance mode", [](CSettingsData& s) { s.m_tolerance_mode = 7; },
+         [](const CSettingsData& s) { EXPECT_EQ(s.m_tolerance_mode, 10); }},
+        {"unknown colour mode", [](CSettingsData& s) { s.m_color_mode = 9; },
+         [](const CSettingsData& s) { EXPECT_EQ(s.m_color_mode, 1); }},
+        {"unknown layer mode", [](CSettingsData& s) { s.m_layer_mode = 4; },
+         [](const CSettingsData& s) { EXPECT_EQ(s.m_layer_mode, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

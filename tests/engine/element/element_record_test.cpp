@@ -179,13 +179,29 @@ TEST_F(ElementTest, ASplineWithoutControlDataIsReportedAndHasNoCurve)
 TEST_F(ElementTest, OnlyOpenSplinesCanBeStraight)
 {
     // Shorter than m_DivCurveLength: straight whatever its shape.
-    std::unique_ptr<AcDbSpline> shortBow(SplineThrough({{0, 0}, {0.03, 0.02}, {0.06, 0}}));
+    std::unique_ptr<AcDbSpline> shortBow(SplineThrough({{0, 0}, {0.02, 0.015}, {0.04, 0}}));
     EXPECT_TRUE(IsStraightSpline(shortBow.get()));
     std::unique_ptr<AcDbSpline> bow(CurvedSpline());
     EXPECT_FALSE(IsStraightSpline(bow.get()));
     // Off the chord by less than m_SubFuzz.
     std::unique_ptr<AcDbSpline> nearlyFlat(SplineThrough({{0, 0}, {5, 0.0004}, {10, 0}}));
     EXPECT_TRUE(IsStraightSpline(nearlyFlat.get()));
+    // Exactly straight up to the last few spans, then a hook: control
+    // points along the axis, the last but one off it.
+    AcGePoint3dArray controls;
+    for (int x = 0; x < 40; ++x)
+        controls.append(AcGePoint3d(x, 0, 0));
+    controls.append(AcGePoint3d(39.5, 0.3, 0));
+    controls.append(AcGePoint3d(40, 0, 0));
+    AcGeDoubleArray knots;
+    for (int k = 0; k < 4; ++k)
+        knots.append(0);
+    for (int k = 1; k < 39; ++k)
+        knots.append(k);
+    for (int k = 0; k < 4; ++k)
+        knots.append(39);
+    std::unique_ptr<AcDbSpline> hooked(new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray()));
+    EXPECT_FALSE(IsStraightSpline(hooked.get()));
     std::unique_ptr<AcDbSpline> closed(SplineThrough({{0, 0}, {1, 0}, {1, 1}, {0, 0}}));
     ASSERT_TRUE(closed->isClosed());
     EXPECT_FALSE(IsStraightSpline(closed.get()));

@@ -198,6 +198,17 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Square(0, 0, 4);
                     },
                     {{4, 16.0}, {4, 1.0}}},
+        // The line leaves the arc's end 15 degrees inside its tangent but
+        // outside the chord to its quarter point: still an inner edge.
+        TraceFigure{"HalfDiskWithALineJustInsideTheArcsTangent",
+                    [](NodeGraphTest& t) {
+                        const double px = 10 - 2 * std::sin(kPi / 12), py = 2 * std::cos(kPi / 12);
+                        t.Arc(0, 0, 10, 0, kPi);
+                        t.Line(-10, 0, 10, 0);
+                        t.Line(10, 0, px, py);
+                        t.Line(px, py, -10, 0);
+                    },
+                    {{2, 50 * kPi}}},
         // Only the outline: the four faces inside go with its nodes.
         TraceFigure{"GridOfTwoByTwo",
                     [](NodeGraphTest& t) {

@@ -148,7 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Line(-1, 0, 1, 0);
                        t.Arc(0, 0, 1, 0, kPi);
                    },
-                   kPi / 2, BoxOf(-1, 0, 1, 1), 3e-3, false, AcGePoint2d()}),
+                   kPi / 2, BoxOf(-1, 0, 1, 1), 3e-3, false, AcGePoint2d()},
+        // The arc is the last entry of the walk and its end lies 1.5e-5 from
+        // where the first leaves, both within one node through the end of a
+        // stub between them: the ring closes there.
+        TracedCase{"SquareWithAnArcSideAndASpreadClosingNode",
+                   [](LoopPolygonTest& t) {
+                       t.Line(10 - 1e-6, 0.75e-5, 9, 0.5);
+                       t.Line(0, 0, 0, 10);
+                       t.Line(0, 10, 10, 10);
+                       t.Arc(10, 5, 5, -kPi / 2, kPi / 2);
+                       t.Line(10, 1.5e-5, 0, 0);
+                   },
+                   100 + 12.5 * kPi, BoxOf(0, 0, 15, 10), 2e-2, false, AcGePoint2d()}),
     [](const ::testing::TestParamInfo<TracedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoopPolygonTest, SquareRingRunsCounterClockwiseThroughItsCorners)
@@ -239,6 +251,26 @@ TEST_F(CollinearTest, OptimisationMergesTheRunOntoItsFirstLine)
     // The ring is built before the merge.
     EXPECT_EQ(RingOf(record).size(), 7u);
     EXPECT_NEAR(record.GetArea(), 3.0, 1e-12);
+}
+
+// A site plan's wall of 14,000 and 6,000 units bent by 0.65 degrees: the
+// directions agree within a coarse capped tolerance, but the bend lies 47.7
+// units off the line that would replace the two.
+TEST_F(LoopPolygonTest, OptimisationKeepsABendThatLiesOffTheMergedLine)
+{
+    m_Settings.m_optimize_boundary = 1;
+    g_RunParameters.m_CappedAbsoluteFuzz = 0.05;
+    const double bend = 0.65 * kPi / 180;
+    const double cx = 14000 + 6000 * std::cos(bend), cy = 6000 * std::sin(bend);
+    Line(0, 0, 14000, 0);
+    Line(14000, 0, cx, cy);
+    Line(cx, cy, cx, 5000);
+    Line(cx, 5000, 0, 5000);
+    Line(0, 5000, 0, 0);
+    LoopBimap loop = TraceFirst();
+    const CKlvClosedLoop record = CKlvClosedLoop::FromTracedLoop(loop);
+    EXPECT_TRUE(record.m_MergedElements.empty());
+    EXPECT_EQ(record.m_Entries.size(), 5u);
 }
 
 TEST_F(CollinearTest, WithoutOptimisationEveryEntryStays)

@@ -71,6 +71,22 @@ TEST_F(LoopEngineTest, OneCallTakesEveryWorkItem)
     EXPECT_EQ(job->m_Loops.size(), 4u);
 }
 
+TEST_F(LoopEngineTest, ClosedCurvesOfNoAreaGiveNoLoop)
+{
+    // A closed spline out along a line and back, an ellipse flattened to a hair.
+    AcGePoint3dArray fit;
+    for (double x : {70.0, 72.0, 74.0, 72.0, 70.0})
+        fit.append(AcGePoint3d(x, 0, 0));
+    add(new AcDbSpline(fit));
+    add(new AcDbEllipse(AcGePoint3d(80, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 1e-12));
+    addSquare(0, 0, 4);
+    prepare();
+    EXPECT_EQ(job->RunLoopEngine(), RESULT_OK);
+    const std::vector<double> areas = loopAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_NEAR(areas[0], 16.0, 1e-9);
+}
+
 TEST_F(LoopEngineTest, CancelDestroysTheTakenElementsAndEmptiesTheLoops)
 {
     drawFigures();

@@ -79,6 +79,24 @@ TEST_F(ExplodeBlocksTest, NestedBlocksTakeEveryTransformOnTheWay)
     EXPECT_EQ(pieces[1].source, reference);
 }
 
+// Invisible references show nothing, at the top or inside a block, as
+// invisible entities give nothing.
+TEST_F(ExplodeBlocksTest, InvisibleReferencesGiveNothing)
+{
+    const AcDbObjectId inner = addBlock(L"Inner", {line(0, 0, 1, 0)});
+    const AcDbObjectId outer = addBlock(L"Outer", {line(0, 0, 0, 1)});
+    const AcDbObjectId hiddenInner = addReference(inner, {5, 0, 0}, 0.0, AcGeScale3d(1.0), outer);
+    addReference(outer, {100, 0, 0}, 0.0, AcGeScale3d(1.0));
+    const AcDbObjectId hidden = addReference(inner, {200, 0, 0}, 0.0, AcGeScale3d(1.0));
+    for (const AcDbObjectId& id : {hiddenInner, hidden}) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+        entity->setVisibility(AcDb::kInvisible);
+    }
+    const std::vector<ReadPiece> pieces = readChecked();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_TRUE(HasSegment(pieces, {100, 0, 0}, {100, 1, 0}));
+}
+
 TEST_F(ExplodeBlocksTest, WhatEachReferenceGives)
 {
     struct Case {
