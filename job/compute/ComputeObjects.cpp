@@ -16,6 +16,7 @@
 #include "gevec3d.h"
 #include "rxobject.h"
 #include "engine/element/SplineSelfIntersection.h"
+#include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"
@@ -146,8 +147,7 @@ void TallyPlanes(const ObjectEntryList& objects, PlaneTally& tally)
                 tally.insert(std::make_pair(count, plane));
             }
             remaining.pop_front();
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
     } catch (int& code) {
         RethrowAbort(code, [&] { tally.clear(); });

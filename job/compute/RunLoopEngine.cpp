@@ -21,6 +21,7 @@
 #include "engine/graph/NodeGraph.h"
 #include "engine/passes/SecondPass.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 #include "frame/HostVersion.h"
@@ -110,8 +111,7 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
         loop.clear();
         if (!graph.empty())
             RemoveEnclosedComponents(graph, loops);
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
         // A graph that breaks the tracer's invariants can give a pass that
         // takes nothing out; tracing it again would never end.
         if (!graph.empty() && GraphSize(graph) == before)

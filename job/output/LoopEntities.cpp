@@ -13,6 +13,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/element/ParamIndex.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 #include "frame/Boxes.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
@@ -185,8 +186,7 @@ int BuildPolylineVertices(const LoopBimap& entries, PolylineVertexList& out)
             PolylineVertexList made;
             AddEntryVertices(entries, it, made);
             out.splice(out.end(), made);
-            if (g_AbortFlag)
-                throw ABORT_CODE;
+            PollAbort();
         }
     } catch (int code) {
         RethrowAbort(code, [&] { out.clear(); });

@@ -15,6 +15,7 @@
 #include "dbobjptr.h"
 #include "dbsymtb.h"
 #include "rxobject.h"
+#include "frame/Cancellation.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "job/read/AssociativeArrays.h"
@@ -122,8 +123,7 @@ void DrainTempBlock(const BlockChain& seed, ObjectList& clones)
         chains[id] = seed;
     ObjectIdSet handled;
     while (!IsTempBlockEmpty()) {
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
         bool progress = false;
         const AcDbObjectId reference = NextReference(handled);
         if (!reference.isNull()) {
@@ -265,8 +265,7 @@ int ExplodeBlockReference(const ObjectIdList& references, ObjectBase& base)
         } else if (external && proportional) {
             count += ReadExternalReference(definition, transform, base);
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
     return count;
 }

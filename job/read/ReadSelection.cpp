@@ -5,6 +5,7 @@
 #include "dbmain.h"
 #include "dbobjptr.h"
 #include "rxobject.h"
+#include "frame/Cancellation.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
@@ -28,8 +29,7 @@ void SortSelection(const ads_name set, ObjectIdList& references, ObjectIdList& o
             if (entity.openStatus() == Acad::eOk)
                 (entity->isA() == AcDbBlockReference::desc() ? references : others).push_back(id);
         }
-        if (g_AbortFlag)
-            throw ABORT_CODE;
+        PollAbort();
     }
 }
 
