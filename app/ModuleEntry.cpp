@@ -1,9 +1,9 @@
 // What runs when the host loads and unloads the module.
 #include <boost/filesystem/operations.hpp>
 
+#include "app/CommandDispatcher.h"
 #include "ed/aced.h"
 #include "frame/AppContext.h"
-#include "frame/CommandDispatcher.h"
 #include "frame/Globals.h"
 #include "win/atlwin.h"
 #include "win/win32.h"
