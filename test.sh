@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it and runs every test: once as
 # shipped, then under AddressSanitizer with UBSan and the standard library's
-# own checks, and under ThreadSanitizer.
+# own checks, and under ThreadSanitizer; a compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
 jobs="$(nproc)"
 run_suite() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVLMR_WERROR=ON "$@" >/dev/null
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "FrameFixture.h"
+#include "app/CommandDispatcher.h"
 #include "db/acdb.h"
 #include "ed/selectionhost.h"
 #include "frame/AppContext.h"
-#include "frame/CommandDispatcher.h"
 #include "frame/ResultCodes.h"
 #include "win/win32.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "FrameFixture.h"
+#include "app/CommandDispatcher.h"
 #include "ed/aced.h"
-#include "frame/CommandDispatcher.h"
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId);
 

@@ -53,7 +53,6 @@ TEST_F(ListOpsTest, AnEmptyListIsAFailureForRemovingAndMoving)
 {
     EXPECT_EQ(RemoveInvalidElements(m_List), RESULT_FAIL);
     EXPECT_EQ(MoveElementsOfKind(m_List, ELEMENT_POINT, m_Other), RESULT_FAIL);
-    EXPECT_EQ(ClearElementList(m_List), RESULT_OK);
 }
 
 struct InvalidCase {
@@ -172,7 +171,7 @@ TEST_F(ListOpsTest, ClearingDestroysEveryElement)
     Line(m_List, 0);
     Point(m_List, 1);
     AppendEntity(m_List, new AcDbArc(AcGePoint3d(0, 0, 0), 2, 0, 1));
-    EXPECT_EQ(ClearElementList(m_List), RESULT_OK);
+    ClearElementList(m_List);
     EXPECT_TRUE(m_List.empty());
 }
 

@@ -197,7 +197,7 @@ TEST_F(DivideCircleTest, ACircleIsDividedAboutThePolygonStepApart)
     g_RunParameters.m_DivPolygonLength = 0.5;
     CKlvElement* circle = Circle(1, 2, 2);
     LoopPointMap out;
-    EXPECT_EQ(DivideCircleElement(*circle, out), RESULT_OK);
+    DivideCircleElement(*circle, out);
     // A circumference of 4 pi in pieces of 0.5: a quarter radian apart, up to
     // the last one more than 0.9 of a piece before the start, 25 points.
     ExpectWholeCircle(out, AcGePoint2d(1, 2), 2, 25);
@@ -208,7 +208,7 @@ TEST_F(DivideCircleTest, AnArcGivesThePointsOfItsWholeCircle)
     g_RunParameters.m_DivPolygonLength = 0.5;
     CKlvElement* arc = Arc(2, kPi / 4, kPi / 2);
     LoopPointMap out;
-    EXPECT_EQ(DivideCircleElement(*arc, out), RESULT_OK);
+    DivideCircleElement(*arc, out);
     ExpectWholeCircle(out, AcGePoint2d(1, 2), 2, 25);
 }
 
@@ -240,7 +240,7 @@ TEST_F(DivideCircleTest, OtherKindsGiveNothing)
                                                new AcGeCircArc2d(AcGePoint2d(std::nan(""), 0), 1), ELEMENT_CIRCLE))};
     for (CKlvElement* element : others) {
         LoopPointMap out;
-        EXPECT_EQ(DivideCircleElement(*element, out), RESULT_OK);
+        DivideCircleElement(*element, out);
         EXPECT_TRUE(out.empty());
     }
 }

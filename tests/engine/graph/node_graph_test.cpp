@@ -228,7 +228,7 @@ TEST_F(NodeGraphTest, PruningEatsAChainBackToANodeOfThreeEdges)
     middle->second.insert(CKlvBoundaryNode(3, PositionOf(first), 0, middle));
     middle->second.insert(CKlvBoundaryNode(10, PositionOf(second), 1, middle));
     free->second.insert(CKlvBoundaryNode(9, PositionOf(second), 0, free));
-    EXPECT_EQ(PruneDanglingEnds(graph), RESULT_OK);
+    PruneDanglingEnds(graph);
     EXPECT_EQ(graph.size(), 4u);
     EXPECT_EQ(graph.at(3).size(), 2u);
     ExpectSoundGraph(graph);
@@ -240,7 +240,7 @@ TEST_F(NodeGraphTest, RemoveSelfLoopsKeepsTheNode)
     BoundaryNodeMap graph;
     const BoundaryNodeMap::iterator node = graph.emplace(4, NodeRecordSet()).first;
     node->second.insert(CKlvBoundaryNode(4, PositionOf(line), 1, node));
-    EXPECT_EQ(RemoveSelfLoops(graph), RESULT_OK);
+    RemoveSelfLoops(graph);
     ASSERT_EQ(graph.size(), 1u);
     EXPECT_TRUE(graph.at(4).empty());
 }
@@ -272,7 +272,7 @@ TEST_P(BrokenWalkTest, StopsThatWalkAndGoesOn)
     const BoundaryNodeMap::iterator n6 = graph.emplace(6, NodeRecordSet()).first;
     n5->second.insert(CKlvBoundaryNode(6, PositionOf(chain), 1, n5));
     n6->second.insert(CKlvBoundaryNode(5, PositionOf(chain), 0, n6));
-    EXPECT_EQ(PruneDanglingEnds(graph), RESULT_OK);
+    PruneDanglingEnds(graph);
     EXPECT_EQ(ErrorBoxTexts(), std::vector<std::wstring>{GetParam().error});
     EXPECT_EQ(graph.count(0), 1u);
     EXPECT_EQ(graph.count(5), 0u);

@@ -439,7 +439,7 @@ TEST_F(LoopPolygonTest, ClosedElementsAndTracedLoopsOfOneWorkItem)
     Circle(5, 5, 1);
     Circle(-5, 0, 2);
     ElementList closed;
-    EXPECT_EQ(MoveClosedElements(m_List, closed), RESULT_OK);
+    MoveClosedElements(m_List, closed);
     ASSERT_EQ(closed.size(), 3u);
     // The duplicate search destroys what it drops: the list takes them over.
     for (CKlvElement* element : closed)

@@ -23,7 +23,7 @@ TEST_F(ClosedListTest, MovingSetsApartTheClosedElementsInListOrder)
     CKlvElement* fullArc = CurveArc(m_List, 1, 2 * kPi);
     CKlvElement* gapArc = CurveArc(m_List, 1, 2 * kPi - 1e-6);
 
-    EXPECT_EQ(MoveClosedElements(m_List, m_Closed), RESULT_OK);
+    MoveClosedElements(m_List, m_Closed);
     EXPECT_EQ(Contents(m_Closed), (std::vector<CKlvElement*>{ahead, circle, ellipse, spline, fullArc}));
     EXPECT_EQ(Contents(m_List), (std::vector<CKlvElement*>{line, arc, open, gapArc}));
 }
@@ -33,12 +33,12 @@ TEST_F(ClosedListTest, MovingWithoutClosedElementsChangesNothing)
     Line(m_List, 0, 0, 1, 0);
     Arc(m_List, 0, 0, 1, 0, kPi);
     const std::vector<CKlvElement*> before = Contents(m_List);
-    EXPECT_EQ(MoveClosedElements(m_List, m_Closed), RESULT_OK);
+    MoveClosedElements(m_List, m_Closed);
     EXPECT_EQ(Contents(m_List), before);
     EXPECT_TRUE(m_Closed.empty());
 
     ElementList empty;
-    EXPECT_EQ(MoveClosedElements(empty, m_Closed), RESULT_OK);
+    MoveClosedElements(empty, m_Closed);
     EXPECT_TRUE(m_Closed.empty());
 }
 

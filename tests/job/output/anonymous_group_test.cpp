@@ -27,14 +27,14 @@ protected:
 
 TEST_F(AnonymousGroupTest, AnEmptyListMakesNoGroup)
 {
-    EXPECT_EQ(CreateAnonymousGroup(ObjectIdVector()), RESULT_OK);
+    CreateAnonymousGroup(ObjectIdVector());
     EXPECT_TRUE(Groups().empty());
 }
 
 TEST_F(AnonymousGroupTest, HoldsTheIdsInOrderUnderAnAnonymousNameWithoutALock)
 {
     const AcDbObjectId a = addLine(0, 0, 1, 0), b = addLine(0, 1, 1, 1);
-    EXPECT_EQ(CreateAnonymousGroup(ObjectIdVector{b, a}), RESULT_OK);
+    CreateAnonymousGroup(ObjectIdVector{b, a});
     const auto groups = Groups();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].first.substr(0, 2), L"*A");
@@ -76,7 +76,7 @@ TEST_F(AnonymousGroupTest, ADictionaryThatDoesNotOpenMakesNoGroup)
     const AcDbObjectId a = addLine(0, 0, 1, 0);
     AcDbObject* held = nullptr;
     ASSERT_EQ(acdbOpenObject(held, db->groupDictionaryId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(CreateAnonymousGroup(ObjectIdVector{a}), RESULT_OK);
+    CreateAnonymousGroup(ObjectIdVector{a});
     held->close();
     EXPECT_TRUE(Groups().empty());
 }

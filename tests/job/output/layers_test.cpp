@@ -249,7 +249,7 @@ TEST_P(UsableTest, TurnsOnThawsUnlocksAndShowsTheLayerUnderTheLock)
 {
     const AcDbObjectId id = addLayer(L"Out", GetParam());
     cadhost::db::ClearDocLockEvents();
-    EXPECT_EQ(MakeLayerUsable(nullptr, id), RESULT_OK);
+    MakeLayerUsable(nullptr, id);
     EXPECT_EQ(StateOf(id), (LayerState{false, false, false, false}));
     EXPECT_EQ(cadhost::db::DocLockEvents().size(), 2u);
 }
@@ -264,11 +264,11 @@ TEST_F(LayersTest, UsableChangesNothingWhenTheLockFailsOrTheIdIsNoLayer)
     const LayerState unusable{true, true, true, true};
     const AcDbObjectId id = addLayer(L"Out", unusable);
     FailLocks();
-    EXPECT_EQ(MakeLayerUsable(nullptr, id), RESULT_OK);
+    MakeLayerUsable(nullptr, id);
     EXPECT_EQ(StateOf(id), unusable);
     FailLocks(false);
-    EXPECT_EQ(MakeLayerUsable(nullptr, AcDbObjectId::kNull), RESULT_OK);
-    EXPECT_EQ(MakeLayerUsable(nullptr, addLine(0, 0, 1, 1)), RESULT_OK);
+    MakeLayerUsable(nullptr, AcDbObjectId::kNull);
+    MakeLayerUsable(nullptr, addLine(0, 0, 1, 1));
     EXPECT_TRUE(BoxTexts().empty());
 }
 

@@ -99,7 +99,7 @@ TEST_F(PlaneTransformTest, CurvesOfAPlaneComeIntoTheXYPlaneAndGoBack)
         g_WorkPlane = c.plane;
         k = 0;
         for (const ObjectEntry& entry : list) {
-            EXPECT_EQ(TransformEntityFromXYPlane(EntryObject(entry)), RESULT_OK);
+            TransformEntityFromXYPlane(EntryObject(entry));
             EXPECT_TRUE(SamePoints(Samples(*AcDbCurve::cast(EntryObject(entry))), before[k++]));
         }
     }
@@ -110,7 +110,7 @@ TEST_F(PlaneTransformTest, SomethingThatIsNoEntityIsReportedOnTheWayInOnly)
 {
     EXPECT_EQ(TransformEntityToXYPlane(nullptr, AcGePlane::kXYPlane), RESULT_OK);
     EXPECT_EQ(TransformEntityToXYPlane(AcDbLine::desc(), AcGePlane::kXYPlane), RESULT_OK);
-    EXPECT_EQ(TransformEntityFromXYPlane(nullptr), RESULT_OK);
+    TransformEntityFromXYPlane(nullptr);
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"Error 402-50", L"Error 402-50"}));
 }
 

@@ -10,7 +10,7 @@
 #include "acedads.h"
 #include "rxregsvc.h"
 #include "frame/AppContext.h"
-#include "frame/CommandDispatcher.h"
+#include "app/CommandDispatcher.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
 

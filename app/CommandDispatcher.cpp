@@ -1,4 +1,4 @@
-#include "frame/CommandDispatcher.h"
+#include "app/CommandDispatcher.h"
 
 #include <exception>
 #include <new>
