@@ -1,7 +1,7 @@
 // Exploding block references: which kinds the pieces keep under rotation,
 // in-plane uniform scale, mirror and uneven scale, and where they land.
-#include "curvesamples.h"
-#include "dbfixture.h"
+#include "curve_samples.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

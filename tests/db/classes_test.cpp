@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "db/dbdim.h"
 #include "db/dbsolid.h"
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Splitting arcs, circles and ellipses at parameters: the pieces run in
 // order, meet at the cuts, cover the curve, and answer at each of their
 // parameters the point the curve answers at the matching one.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,6 +1,6 @@
 // Curve kinds against the geometry library, explode, block transforms.
-#include "curvesamples.h"
-#include "dbfixture.h"
+#include "curve_samples.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,6 +1,6 @@
 // Angles and parameters far outside one turn are brought into it by a
 // remainder: adding whole turns never moves a double past about 1e16.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

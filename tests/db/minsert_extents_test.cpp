@@ -1,6 +1,6 @@
 // The extents of a minsert come from its corner copies: the same box as all
 // copies give, found without exploding rows times columns of them.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // Ids, open modes, erase and the audit of misuse.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 // Compound kinds and classes registered by name: explode answers copies of
 // the pieces the host stored.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,5 +1,5 @@
 // Old-style 2D and 3D polylines: parameters by vertex index, explode, bad calls.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,6 +1,6 @@
 // Orthogonal projection of splines and polylines onto a plane.
-#include "dbarrays.h"
-#include "dbfixture.h"
+#include "db_arrays.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,7 +1,7 @@
 // Solids and traces: their corners, thickness and plane under the maps a
 // drawing goes through; bad corners and maps that flatten them are refused.
 #include "db/dbsolid.h"
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include <cmath>
 #include <memory>

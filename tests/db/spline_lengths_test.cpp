@@ -1,8 +1,8 @@
 // Distances along splines, which are measured once per spline and reused:
 // against the geometry library's measure of the whole curve, after every kind
 // of change, and from several threads at once.
-#include "dbarrays.h"
-#include "dbfixture.h"
+#include "db_arrays.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,6 +1,6 @@
 // Splines against the geometry library's NURBS curve of the same data.
-#include "dbarrays.h"
-#include "dbfixture.h"
+#include "db_arrays.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

@@ -1,6 +1,6 @@
 // Splines made from fit points: the cubic through them.
-#include "dbarrays.h"
-#include "dbfixture.h"
+#include "db_arrays.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

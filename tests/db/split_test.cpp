@@ -1,7 +1,7 @@
 // Splitting splines and polylines at parameters: pieces in order that meet,
 // cover the curve, keep its properties and map its parameters.
-#include "dbarrays.h"
-#include "dbfixture.h"
+#include "db_arrays.h"
+#include "db_fixture.h"
 
 #include "ge/acge.h"
 

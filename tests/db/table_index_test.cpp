@@ -1,6 +1,6 @@
 // Records are found by their name through an index that follows renames and
 // erasures, ignoring case as the table always has.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Block and layer tables, iteration under erasure, groups, deep clone, locks.
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include "db/doclock.h"
 

@@ -1,7 +1,7 @@
 // Text under the maps a drawing goes through: its position, height,
 // rotation and plane follow, and what cannot be a text is refused whole.
 #include "db/dbdim.h"
-#include "dbfixture.h"
+#include "db_fixture.h"
 
 #include <cmath>
 #include <memory>

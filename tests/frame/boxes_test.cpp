@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "FrameFixture.h"
+#include "frame_fixture.h"
 #include "ed/editor.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"

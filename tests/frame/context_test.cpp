@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "FrameFixture.h"
+#include "frame_fixture.h"
 #include "frame/AppContext.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"

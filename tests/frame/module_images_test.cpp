@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FrameFixture.h"
+#include "frame_fixture.h"
 #include "win/resources.h"
 
 namespace {

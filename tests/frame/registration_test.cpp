@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "FrameFixture.h"
+#include "frame_fixture.h"
 #include "app/CommandDispatcher.h"
 #include "ed/aced.h"
 

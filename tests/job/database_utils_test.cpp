@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/read/BlockTransform.h"
 #include "job/DatabaseUtils.h"

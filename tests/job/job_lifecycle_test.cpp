@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "base/hostio.h"
 #include "frame/ResultCodes.h"
 #include "job/DatabaseUtils.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "ed/selection.h"
 #include "frame/Globals.h"
 #include "frame/ResultCodes.h"

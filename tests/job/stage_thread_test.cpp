@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "job/output/AnonymousGroup.h"
 #include "job/DatabaseUtils.h"
 #include "job/DivData.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "UiFixture.h"
+#include "ui_fixture.h"
 #include "ui/EditEx.h"
 #include "win/controls.h"
 

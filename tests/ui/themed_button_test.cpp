@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "UiFixture.h"
+#include "ui_fixture.h"
 #include "ui/ThemedButton.h"
 #include "win/controls.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "ui_fixture.h"
 #include "ui/ThemedCheckbox.h"
 #include "win/controls.h"
 

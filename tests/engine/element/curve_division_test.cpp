@@ -6,7 +6,7 @@
 #include <list>
 #include <memory>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/CurveDivision.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/common/ArcSagitta.h"
 #include "engine/element/ElementBoxArea.h"
 #include "engine/common/GeomOrder.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/common/PointNear.h"
 #include "frame/Globals.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/graph/BoundaryNode.h"
 #include "engine/element/ElementOrder.h"
 #include "engine/element/ElementQueries.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ElementId.h"
 #include "engine/element/StraightSpline.h"
 #include "ge/acge.h"

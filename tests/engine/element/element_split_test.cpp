@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/element/ElementSplit.h"
 #include "frame/ResultCodes.h"

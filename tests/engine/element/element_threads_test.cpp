@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/graph/BoundaryNode.h"
 #include "engine/element/ElementId.h"
 #include "engine/element/ElementQueries.h"

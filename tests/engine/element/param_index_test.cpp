@@ -4,7 +4,7 @@
 #include <list>
 #include <memory>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ParamIndex.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"

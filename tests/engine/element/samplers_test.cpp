@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/element/Samplers.h"
 #include "frame/ResultCodes.h"

@@ -3,7 +3,7 @@
 #include <list>
 #include <memory>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/CurveConversion.h"
 #include "engine/element/SplineSelfIntersection.h"
 #include "frame/ResultCodes.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NodeGraphFixture.h"
+#include "node_graph_fixture.h"
 #include "engine/graph/LoopEars.h"
 #include "engine/graph/LoopTrace.h"
 #include "engine/run/RunParameters.h"

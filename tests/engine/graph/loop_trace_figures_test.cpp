@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "NodeGraphFixture.h"
+#include "node_graph_fixture.h"
 #include "engine/graph/LoopTrace.h"
 #include "ge/acge.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "NodeGraphFixture.h"
+#include "node_graph_fixture.h"
 #include "engine/graph/LoopTrace.h"
 #include "frame/ResultCodes.h"
 #include "ge/acge.h"

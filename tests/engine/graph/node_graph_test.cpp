@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "NodeGraphFixture.h"
+#include "node_graph_fixture.h"
 #include "frame/ResultCodes.h"
 #include "win/hostwin.h"
 

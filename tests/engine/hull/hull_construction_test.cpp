@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "HullFixture.h"
+#include "hull_fixture.h"
 #include "frame/ResultCodes.h"
 
 namespace {

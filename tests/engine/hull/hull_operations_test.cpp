@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HullFixture.h"
+#include "hull_fixture.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/element/ElementQueries.h"
 #include "frame/ResultCodes.h"

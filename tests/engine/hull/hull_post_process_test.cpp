@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "HullFixture.h"
+#include "hull_fixture.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/hull/HullPostProcess.h"
 #include "engine/hull/HullPostProcessSteps.h"

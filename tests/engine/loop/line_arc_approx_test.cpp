@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/loop/LineArcApprox.h"
 #include "frame/ResultCodes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NodeGraphFixture.h"
+#include "node_graph_fixture.h"
 #include "engine/passes/ClosedElements.h"
 #include "engine/loop/ClosedLoop.h"
 #include "engine/element/ElementListOps.h"

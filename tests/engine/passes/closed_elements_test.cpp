@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ClosedElementsFixture.h"
+#include "closed_elements_fixture.h"
 #include "engine/passes/ClosedElements.h"
 #include "engine/element/Samplers.h"
 #include "frame/ResultCodes.h"

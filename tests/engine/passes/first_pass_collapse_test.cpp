@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/passes/FirstPassCollapse.h"
 #include "frame/ResultCodes.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/passes/FirstPassDuplicatePoints.h"
 #include "frame/ResultCodes.h"
 

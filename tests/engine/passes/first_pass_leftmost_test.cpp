@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/passes/LeftmostSplit.h"
 #include "frame/ResultCodes.h"
 

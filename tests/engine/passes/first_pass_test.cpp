@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/passes/FirstPass.h"
 #include "engine/passes/FirstPassCollapse.h"
 #include "frame/ResultCodes.h"

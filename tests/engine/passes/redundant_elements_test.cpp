@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/element/ElementQueries.h"
 #include "engine/passes/RedundantElements.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "HullFixture.h"
+#include "hull_fixture.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/passes/FirstPass.h"
 #include "engine/graph/LoopTrace.h"

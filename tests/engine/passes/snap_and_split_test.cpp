@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FirstPassFixture.h"
+#include "first_pass_fixture.h"
 #include "engine/element/KlvElement.h"
 #include "engine/passes/SnapAndSplit.h"
 #include "frame/Globals.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "EntityElements.h"
-#include "FirstPassFixture.h"
+#include "entity_elements.h"
+#include "first_pass_fixture.h"
 #include "engine/element/ClosestPointOnElement.h"
 #include "engine/element/KlvElement.h"
 #include "engine/passes/SizeClassTrees.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ChordBands.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/passes/SegmentIndex.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 #include "engine/run/FuzzEstimate.h"
 #include "frame/ResultCodes.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 #include "engine/run/BasePoint.h"
 #include "engine/run/PointGrid.h"
 #include "frame/ResultCodes.h"

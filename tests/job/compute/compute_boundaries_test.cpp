@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "ComputeFixture.h"
+#include "compute_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/ComputeObjects.h"
 

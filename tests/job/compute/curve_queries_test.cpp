@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "job/compute/CurveQueries.h"
 
 namespace {

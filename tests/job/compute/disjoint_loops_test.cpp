@@ -9,7 +9,7 @@
 
 #include <boost/geometry.hpp>
 
-#include "../engine/NodeGraphFixture.h"
+#include "../engine/node_graph_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/DisjointLoops.h"
 

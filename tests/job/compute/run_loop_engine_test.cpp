@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ComputeFixture.h"
+#include "compute_fixture.h"
 #include "engine/element/KlvElement.h"
 #include "engine/passes/WorkItems.h"
 #include "frame/ResultCodes.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/output/AnonymousGroup.h"
 

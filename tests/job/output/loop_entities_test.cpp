@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputFixture.h"
+#include "output_fixture.h"
 #include "db/dbfailure.h"
 #include "frame/ResultCodes.h"
 

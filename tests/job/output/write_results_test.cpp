@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "OutputFixture.h"
+#include "output_fixture.h"
 #include "db/dbfailure.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"

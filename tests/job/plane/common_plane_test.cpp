@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "PlaneFixture.h"
+#include "plane_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/plane/CommonPlane.h"
 #include "job/DivData.h"

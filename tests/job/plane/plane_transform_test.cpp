@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "PlaneFixture.h"
+#include "plane_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/DivData.h"
 #include "job/plane/PlaneTransform.h"

@@ -3,7 +3,7 @@
 // source, and the drawing's blocks untouched.
 #include <gtest/gtest.h>
 
-#include "ReadFixture.h"
+#include "read_fixture.h"
 #include "db/dbfailure.h"
 #include "frame/ResultCodes.h"
 #include "job/read/ExplodeBlocks.h"

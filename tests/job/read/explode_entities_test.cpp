@@ -2,7 +2,7 @@
 // replaced by their items in a list of ids.
 #include <gtest/gtest.h>
 
-#include "ReadFixture.h"
+#include "read_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/read/AssociativeArrays.h"
 #include "job/read/ExplodeEntities.h"

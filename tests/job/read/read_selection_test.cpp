@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ReadFixture.h"
+#include "read_fixture.h"
 #include "db/dbhatch.h"
 #include "job/DatabaseUtils.h"
 #include "job/read/EntityClass.h"

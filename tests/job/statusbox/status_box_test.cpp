@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "base/hostio.h"
 #include "frame/AppContext.h"
 #include "frame/Globals.h"

@@ -1,6 +1,6 @@
 // The host opens a sample drawing, saves it and draws it; a damaged drawing
 // stops it with one line, a non-zero exit and no output files.
-#include "HostRunner.h"
+#include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
 #include <gtest/gtest.h>

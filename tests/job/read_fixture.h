@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "ed/selection.h"
 #include "frame/Globals.h"
 #include "frame/PlaneTolerance.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "HostRunner.h"
+#include "host_runner.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/element/ElementListOps.h"
 #include "frame/Globals.h"
 #include "ge/acge.h"

@@ -2,7 +2,7 @@
 // saved without a command, holds the same entities, handles, layouts, blocks,
 // layers and objects and passes a strict audit; after a run of the boundary
 // command it holds all that and the outlines.
-#include "HostRunner.h"
+#include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include <list>
 
-#include "../engine/EngineFixture.h"
-#include "JobFixture.h"
+#include "../engine/engine_fixture.h"
+#include "job_fixture.h"
 #include "engine/loop/ClosedLoop.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/element/KlvElement.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "HostRunner.h"
+#include "host_runner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 #include "engine/element/KlvElement.h"
 
 class ElementTest : public EngineTest {

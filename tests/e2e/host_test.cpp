@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HostRunner.h"
+#include "host_runner.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/hull/ConvexHull.h"
 #include "engine/hull/HullOperations.h"
 #include "engine/hull/HullRegistry.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "frame/PlaneTolerance.h"
 #include "job/read/ObjectBase.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HostRunner.h"
+#include "host_runner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // On a terminal the host shows the status box's changing lines on one line
 // of standard error, rewritten in place; the transcript stays as it is.
-#include "HostRunner.h"
+#include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
 #include <gtest/gtest.h>

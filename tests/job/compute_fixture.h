@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "JobFixture.h"
+#include "job_fixture.h"
 #include "ed/hostcmd.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/run/RunParameters.h"

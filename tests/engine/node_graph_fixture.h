@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "EntityElements.h"
+#include "entity_elements.h"
 #include "engine/graph/NodeGraph.h"
 #include "frame/Globals.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../dxf/dxf_test_util.h"
-#include "HostRunner.h"
+#include "host_runner.h"
 
 namespace {
 
