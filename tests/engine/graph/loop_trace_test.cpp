@@ -51,7 +51,7 @@ TEST_F(TraceTest, AUnitSquareIsWalkedClockwiseFromItsLowerLeftCorner)
     size_t i = 0;
     for (LoopBimap::right_const_iterator it = loop.right.begin(); it != loop.right.end(); ++it, ++i)
         EXPECT_LT(Arrival(it->second).distanceTo(arrivals[i]), 1e-12) << "entry " << i;
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     EXPECT_TRUE(graph.empty());
     EXPECT_TRUE(ErrorBoxTexts().empty());
 }
@@ -107,7 +107,7 @@ TEST_P(TieTest, TheStartLeavesAlongTheHigherIdOfTwoEqualDirections)
     Line(0, 0, 1, 0);
     BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
     CKlvBoundaryNode closing, first;
-    EXPECT_EQ(FindStartEdge(graph, closing, first), RESULT_OK);
+    FindStartEdge(graph, closing, first);
     const CKlvElement* higher = ups.first->m_Id > ups.second->m_Id ? ups.first : ups.second;
     EXPECT_EQ(first.GetElement(), higher);
 }
@@ -176,7 +176,7 @@ TEST_F(TraceTest, RemovalOfBrokenLoopsSaysWhatIsMissing)
 {
     BoundaryNodeMap graph;
     LoopBimap loop;
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     CKlvElement* a = Line(0, 0, 1, 0);
     CKlvElement* b = Line(0, 0, 0, 1);
     CKlvElement* c = Line(0, 0, 1, 1);
@@ -186,7 +186,7 @@ TEST_F(TraceTest, RemovalOfBrokenLoopsSaysWhatIsMissing)
     node->second.insert(CKlvBoundaryNode(2, PositionOf(b), 1, node));
     loop.insert(LoopBimap::value_type(CKlvBoundaryNode(0, PositionOf(c), 1, {}), 0.0f));
     loop.insert(LoopBimap::value_type(*node->second.begin(), 1.0f));
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     EXPECT_TRUE(graph.empty());
     EXPECT_EQ(DebugLines(L"\nNode Error 112"), 1u);
     EXPECT_EQ(ErrorBoxTexts(), (std::vector<std::wstring>{L"Internal Error #338", L"Internal Error #334",

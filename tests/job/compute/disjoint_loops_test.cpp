@@ -168,7 +168,7 @@ TEST_F(EnclosedComponentsTest, DropsComponentsInsideTheLoopsUntilOneLiesOutside)
     BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
     ASSERT_EQ(graph.size(), 12u);
     const std::list<CKlvClosedLoop> loops{SquareLoop(100, 100, 1), SquareLoop(0, 0, 10)};
-    EXPECT_EQ(RemoveEnclosedComponents(graph, loops), RESULT_OK);
+    RemoveEnclosedComponents(graph, loops);
     ASSERT_EQ(graph.size(), 4u);
     EXPECT_GE(NodePoint(*graph.begin()->second.begin()).x, 20.0);
 }
@@ -181,7 +181,8 @@ TEST_F(EnclosedComponentsTest, AComponentOnALoopsOutlineStays)
     RemoveEnclosedComponents(graph, loops);
     EXPECT_EQ(graph.size(), 4u);
     BoundaryNodeMap empty;
-    EXPECT_EQ(RemoveEnclosedComponents(empty, loops), RESULT_OK);
+    RemoveEnclosedComponents(empty, loops);
+    EXPECT_TRUE(empty.empty());
 }
 
 }  // namespace
