@@ -55,8 +55,8 @@ try : m_pMessageTable(new MessageTable) {
     m_ProductLocale = GetProductLocale();
 
     FillMessageTable();
-    m_HelpFileName = GetMessageText(500);
-    AddMessage(20010, kSettingsFolderName);
+    m_HelpFileName = GetMessageText(IDS_HELP_FILE_NAME);
+    AddMessage(IDS_SETTINGS_FOLDER, kSettingsFolderName);
     PrepareSettings();
 } catch (...) {
     // A half-built context must leave nothing behind that points at it.
@@ -171,7 +171,7 @@ std::wstring ExpandEnvironmentPath(const std::wstring& text)
 boost::filesystem::path GetSettingsFolder()
 {
     boost::filesystem::path folder(ExpandEnvironmentPath(L"%APPDATA%"));
-    std::wstring name = GetAppMessageText(20010);
+    std::wstring name = GetAppMessageText(IDS_SETTINGS_FOLDER);
     if (!name.empty())
         folder /= name;
     return folder;

@@ -9,6 +9,9 @@
 #include <boost/any.hpp>
 #include <boost/filesystem/path.hpp>
 
+// Callers name the texts by the ids that key the table.
+#include "resources/MessageIds.h"
+
 class CSettingsData;
 
 typedef std::map<int, std::wstring> MessageTable;

@@ -25,7 +25,7 @@ void PrintBanner()
     resbuf echo{};
     if (acedGetVar(L"CMDECHO", &echo) != RTNORM || echo.restype != RTSHORT || echo.resval.rint <= 0)
         return;
-    acutPrintf(L"\n%s v. %s started...", GetAppMessageText(1050).c_str(), GetModuleFileVersion().c_str());
+    acutPrintf(L"\n%s v. %s started...", GetAppMessageText(IDS_PRODUCT_NAME).c_str(), GetModuleFileVersion().c_str());
 }
 
 void RunBoundaryRoad(CDivData& job)

@@ -8,10 +8,10 @@
 
 void CAppContext::RunConfigCommand()
 {
-    const std::wstring importWord = GetMessageText(12100);
-    const std::wstring exportWord = GetMessageText(12110);
-    const std::wstring keywords = GetMessageText(12120);
-    const std::wstring prompt = GetMessageText(12200);
+    const std::wstring importWord = GetMessageText(IDS_KEYWORD_IMPORT);
+    const std::wstring exportWord = GetMessageText(IDS_KEYWORD_EXPORT);
+    const std::wstring keywords = GetMessageText(IDS_CONFIG_KEYWORDS);
+    const std::wstring prompt = GetMessageText(IDS_CONFIG_PROMPT);
 
     acedInitGet(RSG_OTHER, keywords.c_str());
     wchar_t answer[512] = {};
@@ -33,7 +33,7 @@ void CAppContext::RunConfigCommand()
 void CAppContext::PromptImportSettings()
 {
     wchar_t path[512] = {};
-    if (acedGetString(1, GetMessageText(13000).c_str(), path, 512) == RTNORM) {
+    if (acedGetString(1, GetMessageText(IDS_CONFIG_PATH_PROMPT).c_str(), path, 512) == RTNORM) {
         path[511] = L'\0';
         ImportSettingsFromIni(path);
     }

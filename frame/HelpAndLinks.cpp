@@ -26,7 +26,7 @@ int ShowHelpTopic(const wchar_t* topic)
         return RESULT_OK;
     boost::filesystem::path file = GetModuleFolder() / g_pAppContext->GetHelpFileName();
     if (!boost::filesystem::exists(file)) {
-        ShowErrorBox(GetAppMessageText(2001));
+        ShowErrorBox(GetAppMessageText(IDS_HELP_NOT_FOUND));
         return RESULT_OK;
     }
     const std::wstring address = file.wstring() + L"::/" + (topic ? topic : L"");
@@ -72,7 +72,7 @@ HRESULT TaskDialogLinkCallback(HWND, UINT notification, WPARAM, LPARAM lParam, L
     } catch (...) {
         code = 0;  // not a number: not one of ours
     }
-    if (code == 101)
+    if (code == LINK_OPEN_URL)
         OpenUrl(parts.back());
     else
         OutputDebugStringW((L"\nString: <" + reference + L">").c_str());

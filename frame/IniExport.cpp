@@ -51,31 +51,31 @@ private:
 std::wstring BuildIniText(const CAppContext& context, const CSettingsData& s)
 {
     CIniText ini(context);
-    ini.Section(15100);
-    ini.Pair(15101, 15102, s.m_tolerance_mode, 10, 1);
-    ini.Value(15103, DoubleToText(s.m_custom_tol_value));
+    ini.Section(IDS_INI_TOLERANCE_SECTION);
+    ini.Pair(IDS_INI_AUTOMATIC_TOL, IDS_INI_CUSTOM_TOL, s.m_tolerance_mode, 10, 1);
+    ini.Value(IDS_INI_CUSTOM_TOL_VALUE, DoubleToText(s.m_custom_tol_value));
 
-    ini.Section(15200);
-    ini.Flag(15202, s.m_optimize_boundary > 0);
-    ini.Pair(15203, 15204, s.m_output_kind, 11, 2);
-    ini.Value(15206, DoubleToText(s.m_polyline_width));
-    ini.Flag(15220, s.m_generate_wipeout > 0);
-    ini.Flag(15221, s.m_combine_wipeout > 0);
+    ini.Section(IDS_INI_BOUNDARY_SECTION);
+    ini.Flag(IDS_INI_OPTIMIZE_BOUNDARY, s.m_optimize_boundary > 0);
+    ini.Pair(IDS_INI_SOLID_SHAPE, IDS_INI_POLYLINE, s.m_output_kind, 11, 2);
+    ini.Value(IDS_INI_POLYLINE_WIDTH, DoubleToText(s.m_polyline_width));
+    ini.Flag(IDS_INI_GENERATE_WIPEOUT, s.m_generate_wipeout > 0);
+    ini.Flag(IDS_INI_COMBINE_WIPEOUT, s.m_combine_wipeout > 0);
 
-    ini.Section(15300);
-    ini.Pair(15301, 15302, s.m_spline_mode, 0, 1);
+    ini.Section(IDS_INI_SPLINE_SECTION);
+    ini.Pair(IDS_INI_STANDARD_MODE, IDS_INI_ACCELERATED_MODE, s.m_spline_mode, 0, 1);
 
-    ini.Section(15400);
+    ini.Section(IDS_INI_COLOR_SECTION);
     if (s.m_color_mode <= 2) {
-        ini.Flag(15401, s.m_color_mode == 0);
-        ini.Flag(15402, s.m_color_mode == 2);
-        ini.Flag(15403, s.m_color_mode == 1);
+        ini.Flag(IDS_INI_CURRENT_COLOR, s.m_color_mode == 0);
+        ini.Flag(IDS_INI_RANDOM_COLOR, s.m_color_mode == 2);
+        ini.Flag(IDS_INI_FAVORITE_COLOR, s.m_color_mode == 1);
     }
-    ini.Value(15404, std::to_wstring(s.m_favorite_color_value));
+    ini.Value(IDS_INI_FAVORITE_COLOR_VALUE, std::to_wstring(s.m_favorite_color_value));
 
-    ini.Section(15500);
-    ini.Pair(15501, 15502, s.m_layer_mode, 0, 1);
-    ini.Value(15503, s.GetFavoriteLayerName());
+    ini.Section(IDS_INI_LAYER_SECTION);
+    ini.Pair(IDS_INI_CURRENT_LAYER, IDS_INI_FAVORITE_LAYER, s.m_layer_mode, 0, 1);
+    ini.Value(IDS_INI_FAVORITE_LAYER_NAME, s.GetFavoriteLayerName());
     return ini.Text();
 }
 
@@ -102,7 +102,7 @@ void CAppContext::ExportSettingsToIni()
     const std::wstring text = BuildIniText(*this, *g_pSettings);
 
     const std::wstring filter = FilterList(m_ProductLocale == 1049);
-    const std::wstring title = GetMessageText(12000);
+    const std::wstring title = GetMessageText(IDS_EXPORT_TITLE);
     CFileDialog dialog(FALSE, L"ini", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str());
     dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal(GetActiveWindow()) != IDOK)

@@ -41,7 +41,7 @@ struct CImportWork {
 class CIniReader {
 public:
     CIniReader(const CAppContext& context, const CSimpleIniW& ini)
-        : m_Context(context), m_Ini(ini), m_Default(context.GetMessageText(15090))
+        : m_Context(context), m_Ini(ini), m_Default(context.GetMessageText(IDS_INI_DEFAULT))
     {
     }
 
@@ -140,25 +140,25 @@ void CAppContext::ImportSettingsFromIni(const std::wstring& path)
 
     CImportWork w(*g_pSettings);
     CIniReader r(*this, ini);
-    r.Radio(15100, 15101, 1, w.toleranceMode, 10);
-    r.Radio(15100, 15102, 2, w.toleranceMode, 1);
-    r.Number(15100, 15103, 3, w.tolerance, IsValidTolerance);
-    r.Flag(15200, 15201, 4, w.islandDetection);
-    r.Flag(15200, 15202, 5, w.optimizeBoundary);
-    r.Radio(15200, 15203, 6, w.outputKind, 11);
-    r.Radio(15200, 15204, 7, w.outputKind, 2);
-    r.Number(15200, 15206, 9, w.width, IsValidPolylineWidth);
-    r.Flag(15200, 15220, 10, w.generateWipeout);
-    r.Flag(15200, 15221, 11, w.combineWipeout);
-    r.Radio(15300, 15301, 12, w.splineMode, 0);
-    r.Radio(15300, 15302, 13, w.splineMode, 1);
-    r.Radio(15400, 15401, 14, w.colorMode, uint8_t(0));
-    r.Radio(15400, 15402, 15, w.colorMode, uint8_t(2));
-    r.Radio(15400, 15403, 16, w.colorMode, uint8_t(1));
-    r.Number(15400, 15404, 17, w.color, IsValidColorValue);
-    r.Radio(15500, 15501, 18, w.layerMode, uint8_t(0));
-    r.Radio(15500, 15502, 19, w.layerMode, uint8_t(1));
-    r.LayerName(15500, 15503, 20, w.layerName);
+    r.Radio(IDS_INI_TOLERANCE_SECTION, IDS_INI_AUTOMATIC_TOL, 1, w.toleranceMode, 10);
+    r.Radio(IDS_INI_TOLERANCE_SECTION, IDS_INI_CUSTOM_TOL, 2, w.toleranceMode, 1);
+    r.Number(IDS_INI_TOLERANCE_SECTION, IDS_INI_CUSTOM_TOL_VALUE, 3, w.tolerance, IsValidTolerance);
+    r.Flag(IDS_INI_BOUNDARY_SECTION, IDS_INI_ISLAND_DETECTION, 4, w.islandDetection);
+    r.Flag(IDS_INI_BOUNDARY_SECTION, IDS_INI_OPTIMIZE_BOUNDARY, 5, w.optimizeBoundary);
+    r.Radio(IDS_INI_BOUNDARY_SECTION, IDS_INI_SOLID_SHAPE, 6, w.outputKind, 11);
+    r.Radio(IDS_INI_BOUNDARY_SECTION, IDS_INI_POLYLINE, 7, w.outputKind, 2);
+    r.Number(IDS_INI_BOUNDARY_SECTION, IDS_INI_POLYLINE_WIDTH, 9, w.width, IsValidPolylineWidth);
+    r.Flag(IDS_INI_BOUNDARY_SECTION, IDS_INI_GENERATE_WIPEOUT, 10, w.generateWipeout);
+    r.Flag(IDS_INI_BOUNDARY_SECTION, IDS_INI_COMBINE_WIPEOUT, 11, w.combineWipeout);
+    r.Radio(IDS_INI_SPLINE_SECTION, IDS_INI_STANDARD_MODE, 12, w.splineMode, 0);
+    r.Radio(IDS_INI_SPLINE_SECTION, IDS_INI_ACCELERATED_MODE, 13, w.splineMode, 1);
+    r.Radio(IDS_INI_COLOR_SECTION, IDS_INI_CURRENT_COLOR, 14, w.colorMode, uint8_t(0));
+    r.Radio(IDS_INI_COLOR_SECTION, IDS_INI_RANDOM_COLOR, 15, w.colorMode, uint8_t(2));
+    r.Radio(IDS_INI_COLOR_SECTION, IDS_INI_FAVORITE_COLOR, 16, w.colorMode, uint8_t(1));
+    r.Number(IDS_INI_COLOR_SECTION, IDS_INI_FAVORITE_COLOR_VALUE, 17, w.color, IsValidColorValue);
+    r.Radio(IDS_INI_LAYER_SECTION, IDS_INI_CURRENT_LAYER, 18, w.layerMode, uint8_t(0));
+    r.Radio(IDS_INI_LAYER_SECTION, IDS_INI_FAVORITE_LAYER, 19, w.layerMode, uint8_t(1));
+    r.LayerName(IDS_INI_LAYER_SECTION, IDS_INI_FAVORITE_LAYER_NAME, 20, w.layerName);
 
     g_pSettings->SetAll(w.tolerance, w.width, w.colorMode, w.layerMode, w.color, w.layerName, w.toleranceMode,
                         w.islandDetection, w.combineWipeout, w.optimizeBoundary, w.outputKind, w.splineMode,

@@ -11,7 +11,7 @@ std::wstring BoxTitle()
     // Without a running command's table the product name alone names the box.
     if (!g_pAppContext)
         return g_ProductName;
-    return GetAppMessageText(1050) + L" " + GetAppMessageText(10);
+    return GetAppMessageText(IDS_PRODUCT_NAME) + L" " + GetAppMessageText(IDS_MESSAGE_TITLE);
 }
 
 }  // namespace

@@ -30,5 +30,5 @@ struct MessageRow {
 const std::vector<MessageRow>& EnglishMessageRows();
 const std::vector<MessageRow>& RussianMessageRows();
 
-// The settings folder's name (message 20010), the same in both languages.
+// The settings folder's name (message IDS_SETTINGS_FOLDER), the same in both languages.
 extern const wchar_t* const kSettingsFolderName;

@@ -4,7 +4,9 @@
 #include "win/atlwin.h"
 #include "win/gdi.h"
 
-class CEditEx : public ATL::CWindowImpl<CEditEx, WTL::CEditT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>> {
+class CEditEx
+    : public ATL::CWindowImpl<CEditEx, WTL::CEditT<ATL::CWindow>,
+                              ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>> {
 public:
     CEditEx();
     ~CEditEx() override;

@@ -10,7 +10,8 @@
 void DrawNineSlice(HDC dest, const RECT& destRect, HDC source, const RECT& sourceRect, const RECT& margins);
 
 class CThemedButtonCtrl
-    : public ATL::CWindowImpl<CThemedButtonCtrl, WTL::CButtonT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>>,
+    : public ATL::CWindowImpl<CThemedButtonCtrl, WTL::CButtonT<ATL::CWindow>,
+                              ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>,
       public WTL::CCustomDraw<CThemedButtonCtrl> {
 public:
     static constexpr int kFrameCount = 5;

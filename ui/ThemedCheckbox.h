@@ -5,7 +5,8 @@
 #include "win/atlwin.h"
 
 class CThemedCheckboxCtrl
-    : public ATL::CWindowImpl<CThemedCheckboxCtrl, WTL::CButtonT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>>,
+    : public ATL::CWindowImpl<CThemedCheckboxCtrl, WTL::CButtonT<ATL::CWindow>,
+                              ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>,
       public WTL::CCustomDraw<CThemedCheckboxCtrl> {
 public:
     static constexpr COLORREF kDisabledTextColor = 0x282828;

@@ -35,10 +35,10 @@ int CDivData::SelectObjects()
     acedSSGetKwordCallbackPtr(&previous);
     acedSSSetKwordCallbackPtr(SelectionKeywordCallback);
 
-    std::wstring prompt = GetAppMessageText(0);
-    prompt = ReplaceFirst(prompt, L"$d1", GetAppMessageText(200));
-    prompt = ReplaceFirst(prompt, L"$d2", GetAppMessageText(205));
-    const std::wstring keywords = GetAppMessageText(250);
+    std::wstring prompt = GetAppMessageText(IDS_SELECT_PROMPT);
+    prompt = ReplaceFirst(prompt, L"$d1", GetAppMessageText(IDS_KEYWORD_SETTINGS));
+    prompt = ReplaceFirst(prompt, L"$d2", GetAppMessageText(IDS_KEYWORD_ABOUT));
+    const std::wstring keywords = GetAppMessageText(IDS_SELECT_KEYWORDS);
 
     int result = RESULT_FAIL;
     // Without a prompt or a keyword list the prompt is not attempted.

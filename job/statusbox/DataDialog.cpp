@@ -30,7 +30,7 @@ CDataDialog::CDataDialog()
 {
     m_Frames = new std::list<GResource*>();
     // A frame whose image does not load stays, without a bitmap.
-    for (UINT id = 130; id <= 139; ++id)
+    for (UINT id = IDB_ANIMATION_FRAME_1; id <= IDB_ANIMATION_FRAME_10; ++id)
         m_Frames->push_back(new GResource(id, L"PNG_DATA"));
     m_CurrentFrame = m_Frames->begin();
     m_pCurrentImage = (*m_CurrentFrame)->m_pBitmap;
@@ -103,7 +103,7 @@ void CDataDialog::PreparePanel()
 LRESULT CDataDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     m_bClosing = false;
-    SetWindowText(GetAppMessageText(1040).c_str());
+    SetWindowText(GetAppMessageText(IDS_PRODUCT_NAME_CAPITALS).c_str());
 
     LOGFONTW font = {};
     if (HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
@@ -111,18 +111,18 @@ LRESULT CDataDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     font.lfWeight += 700;
     m_hBoldFont = CreateFontIndirectW(&font);
 
-    m_hPicture = GetDlgItem(1090);
+    m_hPicture = GetDlgItem(IDC_STATUS_PICTURE);
     ::GetWindowRect(m_hPicture, &m_PictureRect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&m_PictureRect), 2);
 
-    m_TitleLabel.SubclassWindow(GetDlgItem(1091));
+    m_TitleLabel.SubclassWindow(GetDlgItem(IDC_STATUS_TITLE));
     m_TitleLabel.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
     m_TitleLabel.SetTextColor(0xFFFFFF);
-    m_TitleLabel.SetWindowText(GetAppMessageText(20).c_str());
-    m_StatusLabel.SubclassWindow(GetDlgItem(1092));
+    m_TitleLabel.SetWindowText(GetAppMessageText(IDS_STATUS_TITLE).c_str());
+    m_StatusLabel.SubclassWindow(GetDlgItem(IDC_STATUS_TEXT));
     m_StatusLabel.SetTextColor(0xFFFFFF);
-    m_StatusLabel.SetWindowText(GetAppMessageText(115).c_str());
-    m_ElapsedLabel.SubclassWindow(GetDlgItem(1093));
+    m_StatusLabel.SetWindowText(GetAppMessageText(IDS_STATUS_PREPARING).c_str());
+    m_ElapsedLabel.SubclassWindow(GetDlgItem(IDC_STATUS_ELAPSED));
     m_ElapsedLabel.SetTextColor(0xFFFFFF);
 
     m_PictureRectF = Gdiplus::RectF(static_cast<Gdiplus::REAL>(m_PictureRect.left),
@@ -269,7 +269,7 @@ std::wstring CDataDialog::FormatElapsed(const std::wstring& label, double second
 
 void CDataDialog::ElapsedTimeThread(CDataDialog* dialog)
 {
-    const std::wstring label = GetAppMessageText(150);
+    const std::wstring label = GetAppMessageText(IDS_ELAPSED_TIME);
     auto show = [dialog](const std::wstring& text, COLORREF color) {
         {
             std::lock_guard<std::mutex> lock(dialog->m_ElapsedMutex);
@@ -332,7 +332,7 @@ void CDataDialog::WorkThread(CDataDialog* dialog)
         dialog->m_bRunning = true;
         elapsed = boost::thread(&CDataDialog::ElapsedTimeThread, dialog);
         animation = boost::thread(&CDataDialog::AnimationThread, dialog);
-        ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 115);
+        ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, IDS_STATUS_PREPARING);
         RunStages(dialog, job);
     } catch (...) {
         // A thread that cannot be started ends the work; the box must still close.
@@ -353,14 +353,14 @@ void CDataDialog::RunStages(CDataDialog* dialog, CDivData* job)
     StartPrepareDataThread();
     job->m_PrepareThread.join();
     if (g_WorkStage == 1 && !job->m_StageFailure) {
-        ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 120);
+        ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, IDS_STATUS_PROCESSING);
         StartComputeThread();
         job->m_ComputeThread.join();
         if (g_WorkStage == 2 && !job->m_StageFailure) {
-            ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 140);
+            ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, IDS_STATUS_GENERATING);
             StartOutputThread();
             job->m_OutputThread.join();
-            ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, 130);
+            ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, IDS_STATUS_COMPLETED);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "job/statusbox/GdiPlusBitmap.h"
 #include "job/statusbox/ThemedLabel.h"
+#include "resources/ResourceIds.h"
 #include "win/atlwin.h"
 #include "win/gdiplus.h"
 
@@ -19,7 +20,7 @@ class CDivData;
 
 class CDataDialog : public ATL::CDialogImpl<CDataDialog, ATL::CWindow> {
 public:
-    enum { IDD = 206 };
+    enum { IDD = IDD_STATUSBOX };
 
     CDataDialog();
     ~CDataDialog() override;

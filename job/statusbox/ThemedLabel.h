@@ -5,7 +5,8 @@
 #include "win/atlwin.h"
 
 class CThemedLabelCtrl
-    : public ATL::CWindowImpl<CThemedLabelCtrl, WTL::CStaticT<ATL::CWindow>, ATL::CWinTraits<1442840576, 0>> {
+    : public ATL::CWindowImpl<CThemedLabelCtrl, WTL::CStaticT<ATL::CWindow>,
+                              ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>> {
 public:
     CThemedLabelCtrl() = default;
     ~CThemedLabelCtrl() override;

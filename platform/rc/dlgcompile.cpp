@@ -81,28 +81,18 @@ bool Words(const std::string& line, std::vector<std::string>& out)
     return true;
 }
 
-bool Number(const std::string& word, long& value)
-{
-    try {
-        size_t used = 0;
-        value = std::stol(word, &used, 0);
-        return used == word.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool Short(const std::string& word, int16_t& value)
+bool Short(const std::string& word, const RcSymbols& symbols, int16_t& value)
 {
     long v;
-    if (!Number(word, v) || v < -32768 || v > 32767)
+    if (!RcValue(word, symbols, v) || v < -32768 || v > 32767)
         return false;
     value = static_cast<int16_t>(v);
     return true;
 }
 
 // words[from..] joined as one style expression.
-bool Style(const std::vector<std::string>& words, size_t from, uint32_t& style, uint32_t& removed)
+bool Style(const std::vector<std::string>& words, size_t from, const RcSymbols& symbols, uint32_t& style,
+           uint32_t& removed)
 {
     style = removed = 0;
     bool expectTerm = true, negate = false;
@@ -125,7 +115,7 @@ bool Style(const std::vector<std::string>& words, size_t from, uint32_t& style, 
         auto it = kStyles.find(w);
         if (it != kStyles.end())
             value = it->second;
-        else if (Number(w, number))
+        else if (RcValue(w, symbols, number))
             value = static_cast<uint32_t>(number);
         else
             return false;
@@ -206,7 +196,7 @@ void Align4(std::string& out)
 
 }  // namespace
 
-bool CompileDialog(const std::string& text, std::string& binary, std::string& error)
+bool CompileDialog(const std::string& text, const RcSymbols& symbols, std::string& binary, std::string& error)
 {
     std::string caption, face;
     uint32_t style = 0, exStyle = 0, removed = 0;
@@ -233,27 +223,28 @@ bool CompileDialog(const std::string& text, std::string& binary, std::string& er
                 return fail(lineNo, "expected CAPTION \"TEXT\"");
             caption = w[1].substr(1);
         } else if (key == "STYLE" || key == "EXSTYLE") {
-            if (!Style(w, 1, key == "STYLE" ? style : exStyle, removed) || w.size() < 2)
+            if (!Style(w, 1, symbols, key == "STYLE" ? style : exStyle, removed) || w.size() < 2)
                 return fail(lineNo, "unknown style");
         } else if (key == "FONT") {
-            if (w.size() != 3 || !Number(w[1], points) || points <= 0 || points > 72 || w[2][0] != '"')
+            if (w.size() != 3 || !RcValue(w[1], symbols, points) || points <= 0 || points > 72 || w[2][0] != '"')
                 return fail(lineNo, "expected FONT POINTS \"FACE\"");
             face = w[2].substr(1);
         } else if (key == "SIZE") {
-            if (w.size() != 3 || !Short(w[1], cx) || !Short(w[2], cy) || cx < 0 || cy < 0)
+            if (w.size() != 3 || !Short(w[1], symbols, cx) || !Short(w[2], symbols, cy) || cx < 0 || cy < 0)
                 return fail(lineNo, "expected SIZE CX CY");
             sized = true;
         } else if (key == "POSITION") {
-            if (w.size() != 3 || !Short(w[1], x) || !Short(w[2], y))
+            if (w.size() != 3 || !Short(w[1], symbols, x) || !Short(w[2], symbols, y))
                 return fail(lineNo, "expected POSITION X Y");
         } else if (key == "CONTROL") {
             Item item;
             long id;
-            if (w.size() < 8 || w[1][0] == '"' || !Number(w[2], id) || w[3][0] != '"' || !Short(w[4], item.x) ||
-                !Short(w[5], item.y) || !Short(w[6], item.cx) || !Short(w[7], item.cy) || id < -1 || id > 0xFFFF)
+            if (w.size() < 8 || w[1][0] == '"' || !RcValue(w[2], symbols, id) || w[3][0] != '"' ||
+                !Short(w[4], symbols, item.x) || !Short(w[5], symbols, item.y) || !Short(w[6], symbols, item.cx) ||
+                !Short(w[7], symbols, item.cy) || id < -1 || id > 0xFFFF)
                 return fail(lineNo, "expected CONTROL CLASS ID \"TEXT\" X Y CX CY [STYLE]");
             uint32_t notStyle = 0;
-            if (!Style(w, 8, item.style, notStyle))
+            if (!Style(w, 8, symbols, item.style, notStyle))
                 return fail(lineNo, "unknown style");
             item.style = (item.style | WS_CHILD | WS_VISIBLE) & ~notStyle;
             item.id = static_cast<uint32_t>(id);

@@ -4,7 +4,9 @@
 //   rescomp LIST OUT.res [NAME=VALUE ...]
 //
 // A list line is "TYPE ID FILE" (blank lines and '#' comments are skipped); FILE
-// is relative to the list's folder. @NAME@ in a VERSIONINFO file is replaced by
+// is relative to the list's folder. '#include "HEADER"' reads the header's
+// #defines (see rcsymbols.h): from then on an ID, and any number of a dialog
+// text, may be one of their names. @NAME@ in a VERSIONINFO file is replaced by
 // the value given on the command line. A DIALOG file is dialog text (see
 // dlgcompile.h) and is compiled into its binary template.
 //
@@ -46,6 +48,30 @@ void Put32(std::string& out, uint32_t v)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// rest is what follows "#include": a quoted file name relative to the list's folder.
+bool Include(const std::string& folder, const std::string& rest, RcSymbols& symbols, std::string& error)
+{
+    const size_t open = rest.find('"'), close = open == std::string::npos ? open : rest.find('"', open + 1);
+    if (close == std::string::npos || rest.find_first_not_of(" \t\r", close + 1) != std::string::npos ||
+        rest.find_first_not_of(" \t") != open) {
+        error = "expected #include \"FILE\"";
+        return false;
+    }
+    const std::string file = rest.substr(open + 1, close - open - 1);
+    std::ifstream header(folder + "/" + file, std::ios::binary);
+    if (!header) {
+        error = "cannot open " + file;
+        return false;
+    }
+    std::ostringstream text;
+    text << header.rdbuf();
+    if (!ReadDefines(text.str(), symbols, error)) {
+        error = file + ":" + error;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,19 +95,32 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<Entry> entries;
+    RcSymbols symbols;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (line.compare(0, 8, "#include") == 0) {
+            std::string error;
+            if (!Include(folder, line.substr(8), symbols, error)) {
+                std::cerr << list << ":" << lineNo << ": " << error << "\n";
+                return 1;
+            }
+            continue;
+        }
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
-        std::string type, file;
+        std::string type, name, file;
         long id = -1;
         if (!(words >> type))
             continue;
-        if (!(words >> id >> file) || id < 0 || id > 0xFFFF) {
+        if (!(words >> name >> file)) {
             std::cerr << list << ":" << lineNo << ": expected TYPE ID FILE\n";
+            return 1;
+        }
+        if (!RcValue(name, symbols, id) || id < 0 || id > 0xFFFF) {
+            std::cerr << list << ":" << lineNo << ": " << name << " is no id from 0 to 65535 and no name of one\n";
             return 1;
         }
         std::ifstream src(folder + "/" + file, std::ios::binary);
@@ -105,7 +144,7 @@ int main(int argc, char** argv)
         }
         if (type == "DIALOG") {
             std::string binary, error;
-            if (!CompileDialog(e.data, binary, error)) {
+            if (!CompileDialog(e.data, symbols, binary, error)) {
                 std::cerr << folder << "/" << file << ":" << error << "\n";
                 return 1;
             }

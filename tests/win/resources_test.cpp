@@ -211,4 +211,34 @@ TEST_F(ResourceCompiler, RefusesBadLines)
     }
 }
 
+// Names from an included header compile to the image of their numbers.
+TEST_F(ResourceCompiler, ReadsNamesFromIncludedHeaders)
+{
+    Write("ids.h", "#pragma once\n// ids\n#define IDD_BOX 206  // a box\n#define IDC_TEXT 0x442\n"
+                   "#define IDC_NAME \"x\"\n#define TEXT_STYLE 0x1000\n#define IDD_BOX 206\n");
+    Write("d.bin", "x");
+    Write("named.dlg", "SIZE 10 10\nCONTROL Static IDC_TEXT \"a\" 1 2 3 4 WS_GROUP | TEXT_STYLE\n");
+    Write("numbered.dlg", "SIZE 10 10\nCONTROL Static 1090 \"a\" 1 2 3 4 WS_GROUP | 0x1000\n");
+    Write("list.rcl", "DIALOG 206 numbered.dlg\nRCDATA 206 d.bin\n");
+    ASSERT_EQ(Compile(""), 0);
+    const std::string numbered = ReadFile(folder / "out.res");
+    Write("list.rcl", "#include \"ids.h\"\nDIALOG IDD_BOX named.dlg\nRCDATA IDD_BOX d.bin\n");
+    ASSERT_EQ(Compile(""), 0);
+    EXPECT_EQ(ReadFile(folder / "out.res"), numbered);
+
+    const char* const bad[] = {
+        "DIALOG IDD_BOX named.dlg\n",                        // not included
+        "#include \"ids.h\"\nRCDATA IDC_NAME d.bin\n",    // defined as no number
+        "#include \"missing.h\"\nRCDATA 1 d.bin\n",
+        "#include ids.h\nRCDATA 1 d.bin\n",
+        "#include \"ids.h\" more\nRCDATA 1 d.bin\n",
+        "#include \"ids.h\"\n#include \"other.h\"\nRCDATA 1 d.bin\n",  // IDD_BOX again, another value
+    };
+    Write("other.h", "#define IDD_BOX 207\n");
+    for (const char* list : bad) {
+        Write("list.rcl", list);
+        EXPECT_NE(Compile(""), 0) << list;
+    }
+}
+
 }  // namespace

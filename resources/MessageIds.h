@@ -1,0 +1,105 @@
+// Ids of the message table's texts, shared by every part of the plug-in; both
+// languages' tables hold the same ids.
+#pragma once
+
+// The selection prompt and its keywords.
+#define IDS_SELECT_PROMPT 0
+#define IDS_KEYWORD_SETTINGS 200
+#define IDS_KEYWORD_ABOUT 205
+#define IDS_SELECT_KEYWORDS 250
+
+// Box titles and the status box's lines.
+#define IDS_MESSAGE_TITLE 10
+#define IDS_STATUS_TITLE 20
+#define IDS_STATUS_PREPARING 115
+#define IDS_STATUS_PROCESSING 120
+#define IDS_STATUS_COMPLETED 130
+#define IDS_STATUS_GENERATING 140
+#define IDS_ELAPSED_TIME 150
+
+#define IDS_HELP_FILE_NAME 500
+
+// The product name, once in capitals (the status box's caption).
+#define IDS_PRODUCT_NAME_CAPITALS 1040
+#define IDS_PRODUCT_NAME 1050
+#define IDS_SETTINGS_TITLE 1052
+#define IDS_ABOUT_TITLE 1054
+
+// The settings dialog's buttons and captions.
+#define IDS_BUTTON_APPLY 1125
+#define IDS_BUTTON_DEFAULTS 1130
+#define IDS_BUTTON_CLOSE 1135
+#define IDS_BUTTON_HELP 1140
+#define IDS_TOLERANCE_GROUP 1200
+#define IDS_AUTOMATIC_TOLERANCE 1210
+#define IDS_CUSTOM_TOLERANCE 1211
+#define IDS_BOUNDARY_GROUP 1212
+#define IDS_SOLID_SHAPE 1213
+#define IDS_POLYLINE 1214
+#define IDS_POLYLINE_WIDTH 1215
+#define IDS_COLOR 1216
+#define IDS_FAVORITE_COLOR 1220
+#define IDS_RANDOM_COLOR 1221
+#define IDS_CURRENT_COLOR 1225
+#define IDS_COLOR_GROUP 1230
+#define IDS_OPTIMIZE_BOUNDARY 1245
+#define IDS_COMBINE_WIPEOUT 1247
+#define IDS_LAYER_GROUP 1250
+#define IDS_CURRENT_LAYER 1251
+#define IDS_FAVORITE_LAYER 1252
+#define IDS_SPLINE_GROUP 1255
+#define IDS_STANDARD_MODE 1257
+#define IDS_ACCELERATED_MODE 1259
+#define IDS_GENERATE_WIPEOUT 1265
+#define IDS_CUSTOM_TOLERANCE_WARNING 1501
+
+// Web links, help and the About box.
+#define IDS_CONTACT_URL 2000
+#define IDS_HELP_NOT_FOUND 2001
+#define IDS_WEBSITE_URL 2010
+#define IDS_ABOUT_PRODUCT 3000
+#define IDS_ABOUT_VERSION 3005
+#define IDS_ABOUT_WEBSITE 3010
+#define IDS_ABOUT_FEEDBACK 3015
+// The code before '*' in the About texts' links: open the address after it.
+#define LINK_OPEN_URL 101
+
+// The configuration command.
+#define IDS_EXPORT_TITLE 12000
+#define IDS_KEYWORD_IMPORT 12100
+#define IDS_KEYWORD_EXPORT 12110
+#define IDS_CONFIG_KEYWORDS 12120
+#define IDS_CONFIG_PROMPT 12200
+#define IDS_CONFIG_PATH_PROMPT 13000
+
+// INI section and key names; a value that reads as IDS_INI_DEFAULT's text
+// leaves its field as it is.
+#define IDS_INI_DEFAULT 15090
+#define IDS_INI_TOLERANCE_SECTION 15100
+#define IDS_INI_AUTOMATIC_TOL 15101
+#define IDS_INI_CUSTOM_TOL 15102
+#define IDS_INI_CUSTOM_TOL_VALUE 15103
+#define IDS_INI_BOUNDARY_SECTION 15200
+#define IDS_INI_ISLAND_DETECTION 15201
+#define IDS_INI_OPTIMIZE_BOUNDARY 15202
+#define IDS_INI_SOLID_SHAPE 15203
+#define IDS_INI_POLYLINE 15204
+#define IDS_INI_COMBINE_POLYLINE 15205
+#define IDS_INI_POLYLINE_WIDTH 15206
+#define IDS_INI_GENERATE_WIPEOUT 15220
+#define IDS_INI_COMBINE_WIPEOUT 15221
+#define IDS_INI_SPLINE_SECTION 15300
+#define IDS_INI_STANDARD_MODE 15301
+#define IDS_INI_ACCELERATED_MODE 15302
+#define IDS_INI_COLOR_SECTION 15400
+#define IDS_INI_CURRENT_COLOR 15401
+#define IDS_INI_RANDOM_COLOR 15402
+#define IDS_INI_FAVORITE_COLOR 15403
+#define IDS_INI_FAVORITE_COLOR_VALUE 15404
+#define IDS_INI_LAYER_SECTION 15500
+#define IDS_INI_CURRENT_LAYER 15501
+#define IDS_INI_FAVORITE_LAYER 15502
+#define IDS_INI_FAVORITE_LAYER_NAME 15503
+
+// Added by the context after the tables: the settings folder's name.
+#define IDS_SETTINGS_FOLDER 20010
