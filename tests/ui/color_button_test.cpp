@@ -268,6 +268,7 @@ TEST_P(ColorButtonStyle, SubclassingMakesAnyButtonOwnerDrawn)
         const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
         EXPECT_EQ(style & BS_TYPEMASK, BS_OWNERDRAW);
         EXPECT_TRUE(style & WS_TABSTOP);
+        ::DestroyWindow(window);
     }
     parent.DestroyWindow();
 }
