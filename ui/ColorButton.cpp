@@ -46,20 +46,21 @@ wchar_t* CopyText(const wchar_t* text)
     return copy;
 }
 
-bool AtLeastXp()
+// The system's version; all zero when it cannot be read.
+OSVERSIONINFOW SystemVersion()
 {
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
     if (!GetVersionExW(&info))
-        return false;
-    return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1);
+        info = OSVERSIONINFOW{};
+    return info;
 }
 
-DWORD MajorVersion()
+// Flat menus, drop shadows and the menu highlight colour came with NT 5.1.
+bool AtLeastXp()
 {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    return GetVersionExW(&info) ? info.dwMajorVersion : 0;
+    const OSVERSIONINFOW info = SystemVersion();
+    return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color)
@@ -562,7 +563,7 @@ void CColorButton::CreatePickerToolTips()
         return;  // the picker works without tooltips
     for (int i = 0; i < m_nColors; ++i) {
         TOOLINFOW tool{};
-        tool.cbSize = MajorVersion() < 6 ? static_cast<UINT>(TTTOOLINFOW_V2_SIZE) : sizeof(TOOLINFOW);
+        tool.cbSize = SystemVersion().dwMajorVersion < 6 ? static_cast<UINT>(TTTOOLINFOW_V2_SIZE) : sizeof(TOOLINFOW);
         tool.uFlags = 0;
         tool.hwnd = m_Picker.m_hWnd;
         tool.uId = 1;

@@ -3,6 +3,8 @@
 // run's output and that of a second start of the host show what was applied.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"defaults", {"@text 1028 0.7", "@text 1046 Other", "@click 1022", "@click 1025", "@key ENTER"},
                    kDefaultOutline, 0, "CloseBtn Click!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Little-endian values of the settings file at their places in the archive.
+template <typename T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class SettingsDialogEveryField : public SettingsDialogFlow {};
+
+TEST_P(SettingsDialogEveryField, ReachesTheSettingsFileAndTheOutput)
+{
+    const HostRun run = Run({"VLMR", "SE", "@click 1052", "@text 1015 0.002", "@click 1078", "@click 1100",
+                             "@click 1081", "@text 1028 0.2", "@click 1087", "@click 1032", "@pick 13",
+                             "@text 1046 Outlines", "@click 1022", "@click 1018", "ALL", ""});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string summary = Summary();
+    EXPECT_EQ(Count(summary, "LWPOLYLINE layer=Outlines rgb=0,0,255 closed=1 width=0.2"), 2u) << summary;
+    EXPECT_EQ(Count(summary, "WIPEOUT layer=Outlines"), 2u) << summary;
+    EXPECT_EQ(Count(summary, "GROUP"), 0u) << summary;
+
+    // The fields that leave no mark on this drawing's outlines, in the file.
+    const std::string file = ReadAll(m_Folder / "Velmora" / "Velmora.settings");
+    const size_t name = 107, nameLength = static_cast<size_t>(At<uint64_t>(file, name));
+    ASSERT_EQ(nameLength, 8u);
+    EXPECT_EQ(At<double>(file, 49), 0.002);
+    EXPECT_EQ(At<int32_t>(file, 71), 1);  // custom tolerance
+    EXPECT_EQ(At<int32_t>(file, 79), 0);  // no combination
+    EXPECT_EQ(At<int32_t>(file, 83), 0);  // no optimisation
+    EXPECT_EQ(At<int32_t>(file, name + 8 + 2 * nameLength), 1);      // accelerated splines
+    EXPECT_EQ(At<int32_t>(file, name + 8 + 2 * nameLength + 4), 1);  // wipeouts
+
+    ASSERT_EQ(Run({"VLMR", "ALL", ""}).exitCode, 0);
+    summary = Summary();
+    EXPECT_EQ(Count(summary, "WIPEOUT layer=Outlines"), 2u) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, SettingsDialogEveryField, ::testing::Values(DialogCase{"every_field", {}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SettingsKeyword : public SettingsDialogFlow {};
 
