@@ -125,6 +125,28 @@ TEST_F(SettingsDialogTest, ShowsTheRecordWithItsTextsAndDependentControls)
     EXPECT_STREQ(edit.lfFaceName, dialogFont.lfFaceName);
 }
 
+TEST_F(SettingsDialogTest, PaintsTwoBandsSplitAtTheLineAndSkinsApplyRed)
+{
+    CSettingsDlg& dialog = Open();
+    RECT client{};
+    dialog.GetClientRect(&client);
+    ASSERT_GT(dialog.m_nSplitX, 0);
+    ASSERT_LT(dialog.m_nSplitX, client.right);
+    HDC dc = cadhost::CreateRasterDC(client.right, client.bottom);
+    dialog.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+    EXPECT_EQ(cadhost::DcPixel(dc, dialog.m_nSplitX - 1, client.bottom - 1), 0xFFDCE7E7u);
+    EXPECT_EQ(cadhost::DcPixel(dc, dialog.m_nSplitX, 0), 0xFFD2DDDDu);
+    cadhost::FreeRasterDC(dc);
+    ASSERT_NE(dialog.m_hSkinRed, nullptr);
+    ASSERT_NE(dialog.m_hSkinBlue, nullptr);
+    EXPECT_EQ(dialog.m_btnApply.m_hSkin, dialog.m_hSkinRed);
+    for (CThemedButtonCtrl* button : {&dialog.m_btnClose, &dialog.m_btnDefaults, &dialog.m_btnHelp}) {
+        EXPECT_EQ(button->m_hSkin, dialog.m_hSkinBlue);
+        EXPECT_EQ(button->m_hTopParent, dialog.m_hWnd);
+    }
+    EXPECT_FALSE(::IsWindowVisible(dialog.GetDlgItem(IDC_SETTINGS_HELP)));
+}
+
 TEST_F(SettingsDialogTest, UnknownModesShowTheDefaultsRadios)
 {
     g_pSettings->m_tolerance_mode = 5;
