@@ -64,8 +64,10 @@ long ResidentPages(pid_t pid)
     return resident;
 }
 
-// Runs the host on the drawing in `folder` and saves the result beside it.
-HostResult RunHostCommand(const fs::path& folder)
+// Runs the host on the drawing in `folder`, saving the result beside it.
+// This process must be small: a child's peak memory counts what it held
+// before it became the host.
+HostResult RunHostWatched(const fs::path& folder)
 {
     const std::string program = HostProgram(), drawing = (folder / "in.dxf").string(),
                       saved = (folder / "saved.dxf").string(), log = (folder / "host.log").string(),
@@ -108,6 +110,42 @@ HostResult RunHostCommand(const fs::path& folder)
     result.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
     result.finished = !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(saved);
     return result;
+}
+
+const char* const kHostRunOption = "--host-run";
+
+// The host is started by a fresh copy of this program, which writes what it
+// measured into the folder.
+HostResult RunHostCommand(const fs::path& folder)
+{
+    HostResult result;
+    const fs::path report = folder / "host_run.txt";
+    fs::remove(report);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return result;
+    if (pid == 0) {
+        std::string self = "/proc/self/exe", option = kHostRunOption, where = folder.string();
+        char* argv[] = {self.data(), option.data(), where.data(), nullptr};
+        execv(self.c_str(), argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(report);
+    int finished = 0;
+    if (in >> result.seconds >> result.peakBytes >> finished)
+        result.finished = finished != 0;
+    return result;
+}
+
+int HostRunMain(const fs::path& folder)
+{
+    const HostResult result = RunHostWatched(folder);
+    std::ofstream out(folder / "host_run.txt");
+    out.precision(17);
+    out << result.seconds << ' ' << result.peakBytes << ' ' << (result.finished ? 1 : 0) << '\n';
+    return out ? 0 : 1;
 }
 
 void WriteDrawing(const std::vector<bench::Shape>& shapes, const fs::path& path)
@@ -208,4 +246,14 @@ BENCHMARK_CAPTURE(BM_CommandVsGeos, circles, DrawingKind::Circles, "circles")->A
 BENCHMARK_CAPTURE(BM_CommandVsGeos, splines, DrawingKind::SplineLoops, "splines")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CommandVsGeos, large_circle, DrawingKind::LargeCircle, "large_circle")->Apply(Sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == kHostRunOption)
+        return HostRunMain(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
