@@ -1,11 +1,12 @@
 // The boundary command as a user runs it, side by side with GEOS on the same
 // linework. Per generated drawing: the host program opens it, runs the
 // command on every entity and saves the outlines (timed from its start to
-// its exit, with its peak resident memory); then GEOS nodes, polygonizes and
-// unites the linework, arcs and splines as chords, in this process. The
-// counters give the entities, both outline counts and total areas, both
-// times and their ratio, the host's seconds per thousand entities and its
-// peak memory.
+// its exit, with its peak resident memory), and once more only opens and
+// saves it, which leaves the command's own time (cmd_s); then GEOS nodes,
+// polygonizes and unites the linework, arcs and splines as chords, in this
+// process. The counters give the entities, both outline counts and total
+// areas, the times and their ratios, the host's seconds per thousand
+// entities and its peak memory.
 //
 // The host is stopped past VLMR_BENCH_SECONDS (default 300) or when it holds
 // more than VLMR_BENCH_MAX_MB resident (default 3000); the row then says so
@@ -64,15 +65,18 @@ long ResidentPages(pid_t pid)
     return resident;
 }
 
-// Runs the host on the drawing in `folder`, saving the result beside it.
+// Runs the host on the drawing in `folder`, with the command or without it,
+// saving the result beside it.
 // This process must be small: a child's peak memory counts what it held
 // before it became the host.
-HostResult RunHostWatched(const fs::path& folder)
+HostResult RunHostWatched(const fs::path& folder, bool command)
 {
     const std::string program = HostProgram(), drawing = (folder / "in.dxf").string(),
                       saved = (folder / "saved.dxf").string(), log = (folder / "host.log").string(),
                       appData = "APPDATA=" + (folder / "appdata").string();
     std::vector<std::string> args{program, drawing, "--run", "VLMR", "--run", "ALL", "--run", "", "--save", saved};
+    if (!command)
+        args = {program, drawing, "--save", saved};
     const double limitSeconds = EnvNumber("VLMR_BENCH_SECONDS", 300.0);
     const long limitPages = static_cast<long>(EnvNumber("VLMR_BENCH_MAX_MB", 3000.0) * 1e6 / sysconf(_SC_PAGESIZE));
     HostResult result;
@@ -116,7 +120,7 @@ const char* const kHostRunOption = "--host-run";
 
 // The host is started by a fresh copy of this program, which writes what it
 // measured into the folder.
-HostResult RunHostCommand(const fs::path& folder)
+HostResult RunHostCommand(const fs::path& folder, bool command)
 {
     HostResult result;
     const fs::path report = folder / "host_run.txt";
@@ -125,8 +129,9 @@ HostResult RunHostCommand(const fs::path& folder)
     if (pid < 0)
         return result;
     if (pid == 0) {
-        std::string self = "/proc/self/exe", option = kHostRunOption, where = folder.string();
-        char* argv[] = {self.data(), option.data(), where.data(), nullptr};
+        std::string self = "/proc/self/exe", option = kHostRunOption, where = folder.string(),
+                    what = command ? "command" : "open-save";
+        char* argv[] = {self.data(), option.data(), where.data(), what.data(), nullptr};
         execv(self.c_str(), argv);
         _exit(127);
     }
@@ -139,9 +144,9 @@ HostResult RunHostCommand(const fs::path& folder)
     return result;
 }
 
-int HostRunMain(const fs::path& folder)
+int HostRunMain(const fs::path& folder, const std::string& what)
 {
-    const HostResult result = RunHostWatched(folder);
+    const HostResult result = RunHostWatched(folder, what == "command");
     std::ofstream out(folder / "host_run.txt");
     out.precision(17);
     out << result.seconds << ' ' << result.peakBytes << ' ' << (result.finished ? 1 : 0) << '\n';
@@ -196,7 +201,7 @@ void BM_CommandVsGeos(benchmark::State& state, DrawingKind kind, const char* nam
     WriteDrawing(shapes, folder / "in.dxf");
     HostResult host;
     for (auto _ : state) {
-        host = RunHostCommand(folder);
+        host = RunHostCommand(folder, true);
         state.SetIterationTime(host.seconds);
     }
     const bench::Outlines ours = host.finished ? SavedOutlines(folder / "saved.dxf") : bench::Outlines();
@@ -207,6 +212,9 @@ void BM_CommandVsGeos(benchmark::State& state, DrawingKind kind, const char* nam
         fs::copy_file(folder / "in.dxf", fs::path(keep) / (stem + "_in.dxf"), fs::copy_options::overwrite_existing, error);
         fs::copy_file(folder / "saved.dxf", fs::path(keep) / (stem + ".dxf"), fs::copy_options::overwrite_existing, error);
     }
+    // The host opening and saving the drawing without the command: what the
+    // command itself takes is the difference.
+    const HostResult openSave = RunHostCommand(folder, false);
     fs::remove_all(folder);
 
     bench::CGeos h;
@@ -225,6 +233,9 @@ void BM_CommandVsGeos(benchmark::State& state, DrawingKind kind, const char* nam
     state.counters["host_s"] = host.seconds;
     state.counters["geos_s"] = geosSeconds;
     state.counters["host/geos"] = geosSeconds > 0.0 ? host.seconds / geosSeconds : 0.0;
+    const double commandSeconds = host.seconds - openSave.seconds;
+    state.counters["cmd_s"] = commandSeconds;
+    state.counters["cmd/geos"] = geosSeconds > 0.0 ? commandSeconds / geosSeconds : 0.0;
     state.counters["s/1k_ent"] = host.seconds / (entities / 1000.0);
     state.counters["peak_MB"] = host.peakBytes / 1e6;
     state.counters["KB/ent"] = host.peakBytes / 1e3 / entities;
@@ -248,8 +259,8 @@ BENCHMARK_CAPTURE(BM_CommandVsGeos, large_circle, DrawingKind::LargeCircle, "lar
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == kHostRunOption)
-        return HostRunMain(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == kHostRunOption)
+        return HostRunMain(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
