@@ -12,8 +12,9 @@
 // more than VLMR_BENCH_MAX_MB resident (default 3000); the row then says so
 // with host_stopped=1 instead of the figures of a finished run. With
 // VLMR_BENCH_KEEP naming a folder, the drawings are kept there as
-// <drawing>_<entities>_in.dxf and, saved, <drawing>_<entities>.dxf, for
-// profiling and for comparing the outputs of two builds.
+// <drawing>_<entities>_in.dxf and, when the host finished, saved as
+// <drawing>_<entities>.dxf, for profiling and for comparing the outputs of
+// two builds.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -205,12 +206,14 @@ void BM_CommandVsGeos(benchmark::State& state, DrawingKind kind, const char* nam
         state.SetIterationTime(host.seconds);
     }
     const bench::Outlines ours = host.finished ? SavedOutlines(folder / "saved.dxf") : bench::Outlines();
-    if (const char* keep = std::getenv("VLMR_BENCH_KEEP"); keep && *keep && host.finished) {
+    if (const char* keep = std::getenv("VLMR_BENCH_KEEP"); keep && *keep) {
         std::error_code error;
         fs::create_directories(keep, error);
         const std::string stem = std::string(name) + "_" + std::to_string(requested);
         fs::copy_file(folder / "in.dxf", fs::path(keep) / (stem + "_in.dxf"), fs::copy_options::overwrite_existing, error);
-        fs::copy_file(folder / "saved.dxf", fs::path(keep) / (stem + ".dxf"), fs::copy_options::overwrite_existing, error);
+        if (host.finished)
+            fs::copy_file(folder / "saved.dxf", fs::path(keep) / (stem + ".dxf"), fs::copy_options::overwrite_existing,
+                          error);
     }
     // The host opening and saving the drawing without the command: what the
     // command itself takes is the difference.
