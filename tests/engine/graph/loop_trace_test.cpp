@@ -82,6 +82,28 @@ TEST_F(TraceTest, ABridgeLeadsToTheLoopBeyondItAndTheRestStays)
     EXPECT_TRUE(graph.empty());
 }
 
+// The removal prunes from the nodes it stripped; a chain left dangling is
+// eaten along its whole length, to where a full pass would stop.
+TEST_F(TraceTest, ALongBridgeIsEatenBackToTheSquareItLeaves)
+{
+    Square(0, 0, 1);
+    const std::vector<CKlvElement*> bridge{Line(1, 0, 2, 0.5), Line(2, 0.5, 3, -0.5), Line(3, -0.5, 4, 0)};
+    Square(4, 0, 1);
+    BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
+    ASSERT_EQ(graph.size(), 10u);
+    LoopBimap loop;
+    TraceLoop(graph, loop);
+    EXPECT_EQ(loop.size(), 4u);
+    RemoveLoopFromGraph(graph, loop);
+    ASSERT_EQ(graph.size(), 4u);
+    ExpectSoundGraph(graph);
+    for (const auto& node : graph)
+        for (const CKlvElement* element : bridge)
+            EXPECT_EQ(node.second.find(CKlvBoundaryNode(-1, PositionOf(element), 0, {})), node.second.end());
+    PruneDanglingEnds(graph);
+    EXPECT_EQ(graph.size(), 4u);
+}
+
 // Ties at the largest angle go to the higher element id, whichever was drawn
 // first; the figures make two edges leave a node in one direction.
 class TieTest : public TraceTest, public ::testing::WithParamInterface<bool> {
