@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "engine/element/CurveConversion.h"
 #include "engine/element/CurveDivision.h"
 #include "engine/element/DivisionLimit.h"
+#include "frame/Cancellation.h"
 #include "ge/acge.h"
 
 namespace {
@@ -79,7 +81,23 @@ INSTANTIATE_TEST_SUITE_P(Curves, SagittaTest, ::testing::Values(
     SagittaCase{"no_tolerance", [] { return new AcGeCircArc2d(AcGePoint2d(0, 0), 1); }, false, 0, 0, INFINITY, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DivisionLimitTest : public ElementTest {};
+class DivisionLimitTest : public ElementTest {
+protected:
+    void TearDown() override
+    {
+        g_AbortFlag = false;
+        ElementTest::TearDown();
+    }
+};
+
+// Waves of 50 wide and 30 high, 400 long.
+AcDbSpline* WavySpline()
+{
+    AcGePoint3dArray fit;
+    for (int i = 0; i <= 8; ++i)
+        fit.append(AcGePoint3d(50.0 * i, i % 2 ? 30.0 : 0.0, 0));
+    return new AcDbSpline(fit);
+}
 
 TEST_F(DivisionLimitTest, ALargeCircleAmongSmallCurvesIsDividedByItsBend)
 {
@@ -123,11 +141,9 @@ TEST_F(DivisionLimitTest, NoDivisionGoesBeyondTheCap)
 TEST_F(DivisionLimitTest, ALongSplineAmongSmallCurvesIsDividedByItsBend)
 {
     SetUnitLineTolerances();
-    // Waves of 50 wide and 30 high, 400 long: 100,000 steps as asked.
-    AcGePoint3dArray fit;
-    for (int i = 0; i <= 8; ++i)
-        fit.append(AcGePoint3d(50.0 * i, i % 2 ? 30.0 : 0.0, 0));
-    AcDbSpline spline(fit);
+    // 100,000 steps as asked.
+    const std::unique_ptr<AcDbSpline> wavy(WavySpline());
+    const AcDbSpline& spline = *wavy;
     double end = 0, length = 0;
     spline.getEndParam(end);
     spline.getDistAtParam(end, length);
@@ -136,6 +152,41 @@ TEST_F(DivisionLimitTest, ALongSplineAmongSmallCurvesIsDividedByItsBend)
     GetCurveDivisionParams(&spline, params);
     EXPECT_LE(params.size(), kDivisionFloorPieces + 2);
     EXPECT_GE(params.size(), kDivisionFloorPieces - 2);
+}
+
+// Each division loop sees a cancel, with a curve and a step that would
+// otherwise give a long division.
+TEST_F(DivisionLimitTest, EveryDivisionSeesACancel)
+{
+    SetUnitLineTolerances();
+    std::unique_ptr<CKlvElement> circle(
+        CKlvElement::FromCurve(new AcGeCircArc2d(AcGePoint2d(0, 0), 1000), ELEMENT_CIRCLE));
+    const std::unique_ptr<AcDbSpline> spline(WavySpline());
+    const std::function<void()> divisions[] = {
+        [&] {
+            std::set<double> params;
+            DivideElementByLength(*circle, 1e-3, params);
+        },
+        [&] {
+            std::deque<double> params;
+            GetCurveDivisionParams(spline.get(), params);
+        },
+        [&] {
+            std::list<AcGePoint2d> points;
+            for (int i = 0; i < 1000; ++i)
+                points.emplace_back(i, (i % 2) * 1e-6);
+            SimplifyPointList(points, 1.0);
+        },
+    };
+    g_AbortFlag = true;
+    for (size_t i = 0; i < sizeof divisions / sizeof divisions[0]; ++i) {
+        try {
+            divisions[i]();
+            ADD_FAILURE() << "division " << i << " ran to its end";
+        } catch (const int& code) {
+            EXPECT_EQ(code, ABORT_CODE) << i;
+        }
+    }
 }
 
 }  // namespace
