@@ -76,7 +76,7 @@ double SagittaPieces(const AcGeCurve2d& curve, bool byLength, double length, dou
 
 double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length)
 {
-    const double pieces = SagittaPieces(curve, byLength, length, g_RunParameters.m_ElementalFuzz);
+    const double pieces = SagittaPieces(curve, byLength, length, g_RunParameters.m_SubFuzz);
     if (!(pieces < kDivisionCapPieces))
         return kDivisionCapPieces;
     return std::max(pieces, kDivisionFloorPieces);

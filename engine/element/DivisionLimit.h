@@ -1,7 +1,7 @@
 // How many pieces a division of one curve may have. The division lengths come
 // from the other curves of the drawing, so one large curve among small ones
 // would otherwise be cut into millions of pieces; its own bend says how many
-// chords keep within the engine's smallest distance of it.
+// chords keep within the run's straightness tolerance of it.
 #pragma once
 
 class AcDbCurve;
@@ -21,7 +21,7 @@ constexpr double kDivisionCapPieces = 131072.0;
 double SagittaPieces(const AcGeCurve2d& curve, bool byLength, double length, double tolerance);
 
 // The most pieces a division of the curve may have in this run: the sagitta
-// pieces at m_ElementalFuzz, within [kDivisionFloorPieces, kDivisionCapPieces].
+// pieces at m_SubFuzz, within [kDivisionFloorPieces, kDivisionCapPieces].
 double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length);
 
 // `step`, or the longer one that divides `length` into the limit of pieces;

@@ -102,18 +102,19 @@ AcDbSpline* WavySpline()
 TEST_F(DivisionLimitTest, ALargeCircleAmongSmallCurvesIsDividedByItsBend)
 {
     SetUnitLineTolerances();
-    const double radius = 1000;
+    const double radius = 4000, tolerance = g_RunParameters.m_SubFuzz;
     std::unique_ptr<CKlvElement> circle(
         CKlvElement::FromCurve(new AcGeCircArc2d(AcGePoint2d(0, 0), radius), ELEMENT_CIRCLE));
     std::set<double> params;
-    // 1.1 million pieces as asked.
-    DivideElementByLength(*circle, 3.0 * g_RunParameters.m_MainFuzz, params);
-    const double needed = kPi * std::sqrt(radius / 2e-5);
+    // 2.5 million pieces as asked.
+    DivideElementByLength(*circle, 0.01, params);
+    const double needed = kPi * std::sqrt(radius / (2 * tolerance));
+    ASSERT_GT(needed, kDivisionFloorPieces);
     EXPECT_GE(params.size(), needed - 2);
     EXPECT_LE(params.size(), needed + 2);
-    // The chords still keep within the smallest distance of the circle.
+    // The chords still keep within the straightness tolerance of the circle.
     const double gap = (*std::next(params.begin()) - *params.begin()) * 0.5;
-    EXPECT_LE(radius * (1 - std::cos(gap)), 1.0001e-5);
+    EXPECT_LE(radius * (1 - std::cos(gap)), tolerance * 1.0001);
 }
 
 TEST_F(DivisionLimitTest, FewerPiecesThanTheFloorAreAsAsked)
