@@ -155,12 +155,20 @@ int CDivData::ComputeBoundaries()
 {
     if (m_ObjectBase.empty())
         return RESULT_FAIL;
-    PrepareObjects(m_ObjectBase);
-    ChooseOutputLayer(*this);
-
-    ObjectEntryList others = OrderForPlaneTally(m_ObjectBase);
+    ObjectEntryList others;
     ObjectEntryList onPlane;
     std::list<AcRxObject*> entities;
+    try {
+        PrepareObjects(m_ObjectBase);
+    } catch (int& code) {
+        // A cancel while splines are cut keeps nothing; any other code goes on as before.
+        if (code != ABORT_CODE)
+            throw;
+        ReleaseAfterCancel(*this, others, onPlane, entities);
+        return RESULT_OK;
+    }
+    ChooseOutputLayer(*this);
+    others = OrderForPlaneTally(m_ObjectBase);
     try {
         if (!FlattenOntoWorkPlane(*this, others, onPlane, entities)) {
             ClearObjectBase();

@@ -12,6 +12,7 @@
 #include "dbid.h"
 #include "dbspline.h"
 #include "geplane.h"
+#include "gepnt2d.h"
 #include "gepnt3d.h"
 #include "gevec3d.h"
 #include "rxobject.h"
@@ -37,6 +38,7 @@ template <class Drop>
 void DeleteObjectsWhere(ObjectBase& base, Drop drop)
 {
     for (auto it = base.left.begin(); it != base.left.end();) {
+        PollAbort();
         auto next = std::next(it);
         if (drop(it->second)) {
             delete it->second;
@@ -64,18 +66,21 @@ void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGeP
 }
 
 // A spline is no longer than its control polygon: one shorter than the
-// shortest curve is dropped later anyway, and its self-crossings are not sought.
+// shortest curve is dropped later anyway, and its self-crossings are not
+// sought. They are sought in the XY plane, where a spline drawn upright may
+// be no curve at all.
 bool IsShorterThanACurve(const AcDbSpline& spline)
 {
     double length = 0.0;
-    AcGePoint3d previous;
+    AcGePoint2d previous;
     for (int i = 0; i < spline.numControlPoints() && length < kMinCurveLength; ++i) {
         AcGePoint3d point;
         if (spline.getControlPointAt(i, point) != Acad::eOk)
             return false;
+        const AcGePoint2d flat(point.x, point.y);
         if (i > 0)
-            length += point.distanceTo(previous);
-        previous = point;
+            length += flat.distanceTo(previous);
+        previous = flat;
     }
     return length < kMinCurveLength;
 }
@@ -86,17 +91,26 @@ void SplitSelfCrossingSplines(ObjectBase& base)
 {
     std::vector<ObjectEntry> split;
     std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
-    for (auto it = base.left.begin(); it != base.left.end(); ++it) {
-        AcDbSpline* spline = AcDbSpline::cast(it->second);
-        if (!spline || IsShorterThanACurve(*spline))
-            continue;
-        std::list<AcRxObject*> parts;
-        SplitSplineAtSelfIntersections(spline, parts);
-        if (parts.empty())
-            continue;
-        split.push_back(it);
-        for (AcRxObject* part : parts)
-            pieces.emplace_back(it->first, part);
+    try {
+        for (auto it = base.left.begin(); it != base.left.end(); ++it) {
+            PollAbort();
+            AcDbSpline* spline = AcDbSpline::cast(it->second);
+            if (!spline || IsShorterThanACurve(*spline))
+                continue;
+            std::list<AcRxObject*> parts;
+            SplitSplineAtSelfIntersections(spline, parts);
+            if (parts.empty())
+                continue;
+            split.push_back(it);
+            for (AcRxObject* part : parts)
+                pieces.emplace_back(it->first, part);
+        }
+    } catch (int& code) {
+        RethrowAbort(code, [&] {
+            for (const auto& piece : pieces)
+                delete piece.second;
+        });
+        throw;
     }
     for (const ObjectEntry& entry : split) {
         delete entry->second;
