@@ -46,20 +46,29 @@ void DeleteObjectsWhere(ObjectBase& base, Drop drop)
     }
 }
 
-void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGePlane& plane)
+// A curve that cannot be brought onto the plane is dropped: kept where it
+// is, it would be flattened into a figure it is not.
+void ProjectCurves(ObjectBase& base, ObjectEntryList& objects, const AcGePlane& plane)
 {
-    for (const ObjectEntry& entry : objects) {
+    for (auto it = objects.begin(); it != objects.end();) {
+        const ObjectEntry entry = *it;
         AcDbCurve* curve = AcDbCurve::cast(EntryObject(entry));
-        if (!curve)
+        if (!curve) {
+            ++it;
             continue;
+        }
         AcDbCurve* projected = nullptr;
         const Acad::ErrorStatus status = curve->getOrthoProjectedCurve(plane, projected);
         if (status == Acad::eOk && projected && base.left.replace_data(entry, projected)) {
             delete curve;
+            ++it;
             continue;
         }
         delete projected;
         DebugTrace(L"\ngetOrthoProjectedCurve Error: (%d)", static_cast<int>(status));
+        delete curve;
+        base.left.erase(entry);
+        it = objects.erase(it);
     }
 }
 

@@ -80,6 +80,27 @@ TEST_F(ComputeTest, FiguresGiveTheirOutlines)
              t.add(new AcDbCircle(AcGePoint3d(4, 1, 0), AcGeVector3d::kZAxis, 2.0));
          },
          {4 * kPi}},
+        {"upright circle standing on the plane: not flattened into a loop", [](ComputeTest& t) {
+             t.addSquare(0, 0, 10);
+             t.add(new AcDbCircle(AcGePoint3d(20, 0, 0), AcGeVector3d::kYAxis, 2.0));
+         },
+         {100.0}},
+        {"upright circle above the plane: its failed projection is dropped", [](ComputeTest& t) {
+             t.addSquare(0, 0, 10);
+             t.add(new AcDbCircle(AcGePoint3d(20, 0, 5), AcGeVector3d::kYAxis, 2.0));
+         },
+         {100.0}},
+        {"flat circle across a tilted plane: projected as an ellipse", [](ComputeTest& t) {
+             // The plane holds the x axis and rises at 60 degrees; the
+             // circle's diameter on the x axis lies in it.
+             const AcGeVector3d up(0, std::cos(kPi / 3), std::sin(kPi / 3));
+             const auto at = [&up](double x, double v) { return AcGePoint3d(x, 0, 0) + up * v; };
+             for (const auto& side : {std::make_pair(at(10, 1), at(14, 1)), std::make_pair(at(14, 1), at(14, 5)),
+                                      std::make_pair(at(14, 5), at(10, 5)), std::make_pair(at(10, 5), at(10, 1))})
+                 t.add(new AcDbLine(side.first, side.second));
+             t.add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0));
+         },
+         {16.0, 4 * kPi * 0.5}},
     };
     for (const FigureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +109,8 @@ TEST_F(ComputeTest, FiguresGiveTheirOutlines)
         c.draw(*this);
         ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
         const std::vector<double> areas = loopAreas();
-        ASSERT_EQ(areas.size(), c.areas.size());
-        for (size_t i = 0; i < areas.size(); ++i)
+        EXPECT_EQ(areas.size(), c.areas.size());
+        for (size_t i = 0; i < std::min(areas.size(), c.areas.size()); ++i)
             EXPECT_NEAR(areas[i], c.areas[i], 0.01 * c.areas[i]) << "loop " << i;
         EXPECT_EQ(g_WorkStage, 2);
         EXPECT_TRUE(job->m_ObjectBase.empty());
