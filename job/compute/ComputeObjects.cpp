@@ -16,6 +16,7 @@
 #include "gevec3d.h"
 #include "rxobject.h"
 #include "engine/element/SplineSelfIntersection.h"
+#include "engine/run/FuzzEstimate.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
@@ -93,6 +94,14 @@ bool IsShorterThanACurve(const AcDbSpline& spline)
 
 void SplitSelfCrossingSplines(ObjectBase& base)
 {
+    // Crossings are told apart by this run's elemental tolerance, not by
+    // whatever an earlier run left; the work plane's curves refine it later.
+    {
+        std::list<AcRxObject*> curves;
+        for (auto it = base.left.begin(); it != base.left.end(); ++it)
+            curves.push_back(it->second);
+        const CFuzzEstimate estimate(curves);
+    }
     std::vector<ObjectEntry> split;
     std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
     for (auto it = base.left.begin(); it != base.left.end(); ++it) {

@@ -246,6 +246,34 @@ TEST_F(ComputeTest, SelfCrossingSplineIsReplacedByItsPieces)
     EXPECT_EQ(job->m_ObjectBase.left.count(source), 3u);
 }
 
+TEST_F(ComputeTest, SelfCrossingSplinesAreCutByThisRunsTolerance)
+{
+    // A small part: a degree-1 spline whose first leg is crossed twice, 2e-6
+    // apart, thousands of this drawing's elemental tolerances but within the
+    // one of a drawing of ordinary size.
+    const std::vector<AcGePoint3d> corners = {AcGePoint3d(0, 0, 0),          AcGePoint3d(1e-3, 0, 0),
+                                              AcGePoint3d(1e-3, 1e-3, 0),    AcGePoint3d(0.5e-3, 1e-3, 0),
+                                              AcGePoint3d(0.5e-3, -1e-3, 0), AcGePoint3d(0.504e-3, 1e-3, 0)};
+    for (const double earlier : {0.0, 1e-5}) {
+        SCOPED_TRACE(earlier);
+        TearDown();
+        SetUp();
+        // What the run before left.
+        g_RunParameters.m_ElementalFuzz = earlier;
+        AcGePoint3dArray points;
+        for (const AcGePoint3d& p : corners)
+            points.append(p);
+        AcGeDoubleArray knots, weights;
+        for (double k : {0.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 5.0})
+            knots.append(k);
+        add(new AcDbSpline(1, false, false, false, points, knots, weights));
+        SplitSelfCrossingSplines(job->m_ObjectBase);
+        EXPECT_EQ(job->m_ObjectBase.size(), 6u);
+        EXPECT_LT(g_RunParameters.m_ElementalFuzz, 1e-7);
+        job->ClearObjectBase();
+    }
+}
+
 TEST_F(ComputeTest, DownwardPlaneIsFlipped)
 {
     const AcGePoint3d centre(4, 5, 3);
