@@ -39,7 +39,6 @@ TEST_F(ComputeTest, LoneCircleBecomesOneLoop)
     EXPECT_TRUE(job->m_WorkItems.empty());
     EXPECT_TRUE(job->m_UsedElements.empty());
     EXPECT_FALSE(job->m_Elements.empty());
-    EXPECT_FALSE(job->m_LayerId.isNull());
     EXPECT_TRUE(g_WorkPlane.normal().isEqualTo(AcGeVector3d::kZAxis));
     EXPECT_TRUE(job->m_Plane.isCoplanarTo(g_WorkPlane));
 }
@@ -315,32 +314,31 @@ TEST_F(ComputeTest, ParallelPlanesOfEqualCountTakeTheLaterOne)
         EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 0.01 * kPi * radii[i] * radii[i]) << i;
 }
 
-TEST_F(ComputeTest, OutputLayerFollowsTheSettings)
+TEST_F(ComputeTest, TheStageLeavesTheLayersAsTheyWere)
 {
-    const struct {
-        const char* name;
-        uint8_t mode;
-        std::wstring favourite;
-        std::wstring expected;
-    } cases[] = {
-        {"current layer", 0, L"Chosen", L"0"},
-        {"chosen layer, made when missing", 1, L"Chosen", L"Chosen"},
-        {"no layer mode: the product's layer", 7, L"Chosen", L"Velmora"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        m_Settings.m_layer_mode = c.mode;
-        m_Settings.m_favorite_layer_name = c.favourite;
-        addSquare(0, 0, 1);
-        ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
-        ASSERT_FALSE(job->m_LayerId.isNull());
-        AcDbObjectPointer<AcDbLayerTableRecord> layer(job->m_LayerId, AcDb::kForRead);
-        ASSERT_EQ(layer.openStatus(), Acad::eOk);
-        std::wstring name;
-        layer->getName(name);
-        EXPECT_EQ(name, c.expected);
+    // The output layer is the writer's to make usable, once there is
+    // something to write: a run that finds no loop changes no layer.
+    const AcDbObjectId current = cadhost::db::AddLayer(L"Frozen");
+    {
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(current, AcDb::kForWrite);
+        layer->setIsFrozen(true);
+        layer->setIsOff(true);
+    }
+    db->setClayer(current);
+    for (const uint8_t mode : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_Settings.m_layer_mode = mode;
+        m_Settings.m_favorite_layer_name = L"Chosen";
+        add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+        addSquare(10, 0, 2);
+        EXPECT_EQ(job->ComputeBoundaries(), RESULT_OK);
+        EXPECT_TRUE(job->m_LayerId.isNull());
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(current, AcDb::kForRead);
+        EXPECT_TRUE(layer->isFrozen());
+        EXPECT_TRUE(layer->isOff());
+        AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
+        EXPECT_FALSE(table->has(L"Chosen"));
+        EXPECT_FALSE(table->has(L"Velmora"));
     }
 }
 
