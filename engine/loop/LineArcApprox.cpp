@@ -127,8 +127,8 @@ std::vector<size_t> KeptSamples(const std::vector<AcGePoint2d>& samples, double 
     return kept;
 }
 
-// Whether the samples from..to lie within the tolerance of the chord or of
-// the circle through the ends and `over`.
+// Whether the samples between `from` and `to` lie within the tolerance of
+// the chord between them.
 bool ChordHolds(const std::vector<AcGePoint2d>& samples, size_t from, size_t to, double tolerance)
 {
     const AcGeLineSeg2d chord(samples[from], samples[to]);
@@ -138,6 +138,8 @@ bool ChordHolds(const std::vector<AcGePoint2d>& samples, size_t from, size_t to,
     return true;
 }
 
+// Whether they lie within the tolerance of the circle through the two and
+// `over`.
 bool ArcHolds(const std::vector<AcGePoint2d>& samples, size_t from, size_t over, size_t to, double tolerance)
 {
     const AcGeCircArc2d arc(samples[from], samples[over], samples[to]);
