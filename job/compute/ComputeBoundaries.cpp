@@ -21,7 +21,6 @@
 #include "job/compute/ComputeObjects.h"
 #include "job/compute/DisjointLoops.h"
 #include "job/DivData.h"
-#include "job/output/Layers.h"
 #include "job/plane/PlaneTransform.h"
 #include "job/compute/RunLoopEngine.h"
 
@@ -44,19 +43,6 @@ void PrepareObjects(ObjectBase& base)
     SplitSelfCrossingSplines(base);
     RemoveUnusableObjects(base);
     TraceClosedArcs(base);
-}
-
-// The current layer, the favourite one or, failing both, the product's own.
-void ChooseOutputLayer(CDivData& job)
-{
-    if (!g_pSettings || g_pSettings->m_layer_mode == 0) {
-        job.m_LayerId = acdbHostApplicationServices()->workingDatabase()->clayer();
-        MakeLayerUsable(&job, job.m_LayerId);
-    } else if (g_pSettings->m_layer_mode == 1) {
-        FindOrCreateLayer(&job, g_pSettings->m_favorite_layer_name, job.m_LayerId);
-    }
-    if (job.m_LayerId.isNull())
-        FindOrCreateLayer(&job, g_ProductName, job.m_LayerId);
 }
 
 // Takes the plane most objects lie on as the work plane and brings its
@@ -167,7 +153,6 @@ int CDivData::ComputeBoundaries()
         ReleaseAfterCancel(*this, others, onPlane, entities);
         return RESULT_OK;
     }
-    ChooseOutputLayer(*this);
     others = OrderForPlaneTally(m_ObjectBase);
     try {
         if (!FlattenOntoWorkPlane(*this, others, onPlane, entities)) {

@@ -17,6 +17,7 @@
 #include "gevec3d.h"
 #include "rxobject.h"
 #include "engine/element/SplineSelfIntersection.h"
+#include "engine/run/FuzzEstimate.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
@@ -48,20 +49,29 @@ void DeleteObjectsWhere(ObjectBase& base, Drop drop)
     }
 }
 
-void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGePlane& plane)
+// A curve that cannot be brought onto the plane is dropped: kept where it
+// is, it would be flattened into a figure it is not.
+void ProjectCurves(ObjectBase& base, ObjectEntryList& objects, const AcGePlane& plane)
 {
-    for (const ObjectEntry& entry : objects) {
+    for (auto it = objects.begin(); it != objects.end();) {
+        const ObjectEntry entry = *it;
         AcDbCurve* curve = AcDbCurve::cast(EntryObject(entry));
-        if (!curve)
+        if (!curve) {
+            ++it;
             continue;
+        }
         AcDbCurve* projected = nullptr;
         const Acad::ErrorStatus status = curve->getOrthoProjectedCurve(plane, projected);
         if (status == Acad::eOk && projected && base.left.replace_data(entry, projected)) {
             delete curve;
+            ++it;
             continue;
         }
         delete projected;
         DebugTrace(L"\ngetOrthoProjectedCurve Error: (%d)", static_cast<int>(status));
+        delete curve;
+        base.left.erase(entry);
+        it = objects.erase(it);
     }
 }
 
@@ -89,6 +99,14 @@ bool IsShorterThanACurve(const AcDbSpline& spline)
 
 void SplitSelfCrossingSplines(ObjectBase& base)
 {
+    // Crossings are told apart by this run's elemental tolerance, not by
+    // whatever an earlier run left; the work plane's curves refine it later.
+    {
+        std::list<AcRxObject*> curves;
+        for (auto it = base.left.begin(); it != base.left.end(); ++it)
+            curves.push_back(it->second);
+        const CFuzzEstimate estimate(curves);
+    }
     std::vector<ObjectEntry> split;
     std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
     try {

@@ -83,6 +83,29 @@ bool EnclosesArea(const CKlvClosedLoop& loop)
     return loop.m_Area > fuzz * fuzz;
 }
 
+// The records of the closed elements. A closed spline or ellipse is followed
+// by a closed run of lines and arcs, as an open one is, not by chords of its
+// samples; the runs are appended to `chains`, which the records refer to.
+void AddClosedElementLoops(ElementList& closed, ElementList& chains, std::list<CKlvClosedLoop>& out)
+{
+    for (CKlvElement* element : closed) {
+        const ElementKind kind = element->GetKind();
+        ElementList chain;
+        try {
+            if (kind == ELEMENT_SPLINE || kind == ELEMENT_ELLIPTICAL_ARC)
+                ApproximateByArcs(*element, chain);
+            out.push_back(chain.size() > 1 ? CKlvClosedLoop::FromClosedChain(chain, element->GetStartPoint())
+                                           : CKlvClosedLoop::FromClosedElement(*element));
+        } catch (...) {
+            ClearElementList(chain);
+            throw;
+        }
+        chains.splice(chains.end(), chain);
+        if (!EnclosesArea(out.back()))
+            out.pop_back();
+    }
+}
+
 }  // namespace
 
 void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
@@ -121,7 +144,7 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
 int CDivData::RunLoopEngine()
 {
     ClearThreadHulls();
-    ElementList work, closed;
+    ElementList work, closed, chains;
     {
         boost::mutex::scoped_lock lock(m_WorkItemsMutex);
         while (!m_WorkItems.empty()) {
@@ -143,13 +166,12 @@ int CDivData::RunLoopEngine()
         MoveClosedArcsAsCircles(work, closed);
         graph = BuildBoundaryNodes(work);
         TraceGraphLoops(graph, loops);
+        std::list<CKlvClosedLoop> closedLoops;
+        AddClosedElementLoops(closed, chains, closedLoops);
+        loops.splice(loops.begin(), closedLoops);
         boost::mutex::scoped_lock lock(m_ResultsMutex);
-        for (CKlvElement* element : closed) {
-            m_Loops.push_back(CKlvClosedLoop::FromClosedElement(*element));
-            if (!EnclosesArea(m_Loops.back()))
-                m_Loops.pop_back();
-        }
         m_Loops.splice(m_Loops.end(), loops);
+        m_UsedElements.splice(m_UsedElements.end(), chains);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);
     } catch (int& code) {
@@ -159,6 +181,7 @@ int CDivData::RunLoopEngine()
         if (code == ABORT_CODE) {
             ClearElementList(work);
             ClearElementList(closed);
+            ClearElementList(chains);
             boost::mutex::scoped_lock lock(m_ResultsMutex);
             m_Loops.clear();
             return RESULT_FAIL;
@@ -167,6 +190,7 @@ int CDivData::RunLoopEngine()
         boost::mutex::scoped_lock lock(m_ResultsMutex);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);
+        m_UsedElements.splice(m_UsedElements.end(), chains);
     } catch (...) {
         // Anything else (memory running out, say) is the stage's to report;
         // the elements taken stay with the job, which frees them.
@@ -176,6 +200,7 @@ int CDivData::RunLoopEngine()
             boost::mutex::scoped_lock lock(m_ResultsMutex);
             m_UsedElements.splice(m_UsedElements.end(), closed);
             m_UsedElements.splice(m_UsedElements.end(), work);
+            m_UsedElements.splice(m_UsedElements.end(), chains);
         }
         throw;
     }

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SavedCase{"FloorPlanSample", DrawingKind::FloorPlan, 0, 0x98e9fab4083a0946ull},
                       SavedCase{"Building", DrawingKind::Building, 1500, 0xcf357e9db3331a28ull},
                       SavedCase{"Circles", DrawingKind::Circles, 400, 0xabac252fb5ff0967ull},
-                      SavedCase{"SplineLoops", DrawingKind::SplineLoops, 60, 0xd72052d54fc1d8b7ull},
-                      SavedCase{"SplinesEllipses", DrawingKind::SplinesEllipses, 30, 0xb7de16f423eea921ull},
+                      SavedCase{"SplineLoops", DrawingKind::SplineLoops, 60, 0xb116f7fd6145bdb5ull},
+                      SavedCase{"SplinesEllipses", DrawingKind::SplinesEllipses, 30, 0x2bc669d5daa52025ull},
                       SavedCase{"Grid", DrawingKind::Grid, 60, 0x55b97581d8692950ull},
                       SavedCase{"FloorPlan", DrawingKind::FloorPlan, 400, 0xf9ea9fcfa4c14af8ull}),
     [](const auto& info) { return std::string(info.param.name); });
