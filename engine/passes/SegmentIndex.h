@@ -1,15 +1,21 @@
-// Elements covered by a few straight segments, for window queries of an
-// R-tree: the partition into work items and the intersection stage's size
-// classes index the same entries, built with other minimum piece counts.
+// Elements covered by a few straight segments, for window queries: the
+// partition into work items and the intersection stage's size classes test
+// the same segments, built with other minimum piece counts. The trees hold
+// one box per element; only the elements whose box meets a window have their
+// segments tested against it.
 #pragma once
 #include <boost/any.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/element/ElementList.h"
 #include "engine/common/Segment2d.h"
+
+class CKlvElement;
 
 // An element position and what the stage knows of it: empty while a
 // non-point element belongs to no work item, the bool true once it does.
@@ -19,7 +25,7 @@ typedef std::deque<ElementTrait> TraitsDeque;
 
 // A segment and the index of its element's trait.
 typedef std::pair<Segment2d, size_t> SegmentEntry;
-typedef std::deque<SegmentEntry> SegmentEntryList;
+typedef std::vector<SegmentEntry> SegmentEntryList;
 
 // Exact equality, so that removing an entry by value takes that entry alone.
 struct SegmentEntryEqual {
@@ -33,6 +39,45 @@ struct SegmentEntryEqual {
 typedef boost::geometry::index::rtree<SegmentEntry, boost::geometry::index::quadratic<16, 4>,
                                       boost::geometry::index::indexable<SegmentEntry>, SegmentEntryEqual>
     SegmentTree;
+
+// The box of an element's segments and the index of its trait.
+typedef std::pair<Box2d, size_t> ElementBoxEntry;
+typedef boost::geometry::index::rtree<ElementBoxEntry, boost::geometry::index::quadratic<16, 4>> ElementBoxTree;
+
+// The segments of many elements, each kept once: one range per trait, in
+// trait order. Arcs and circles are chorded on a copy of their curve that is
+// made once and reused.
+class CChordSet {
+public:
+    CChordSet();
+    ~CChordSet();
+    CChordSet(const CChordSet&) = delete;
+    CChordSet& operator=(const CChordSet&) = delete;
+
+    // Appends the element's segments as the range of trait Size() and sets
+    // the element's box to their envelope (see DividePointItem); the number
+    // appended.
+    size_t Add(CKlvElement& element, const double& minArc, const double& minCircle);
+    // An empty range, for a trait that has no segments of its own.
+    void AddEmpty() { m_Ends.push_back(m_Chords.size()); }
+    // Takes back the last range.
+    void DropLast();
+    size_t Size() const { return m_Ends.size(); }
+    size_t ChordCount() const { return m_Chords.size(); }
+    const Segment2d* Begin(size_t range) const { return m_Chords.data() + (range == 0 ? 0 : m_Ends[range - 1]); }
+    const Segment2d* End(size_t range) const { return m_Chords.data() + m_Ends[range]; }
+    // Whether a segment of the range intersects the window.
+    bool Meets(size_t range, const Box2d& window) const;
+    bool IsFinite(size_t range) const;
+
+private:
+    std::vector<Segment2d> m_Chords;
+    std::vector<size_t> m_Ends;
+    Segment2dList m_Scratch;
+    std::vector<AcGePoint2d> m_Points;
+    // The enlarged copy of the arc or circle being chorded.
+    std::unique_ptr<CKlvElement> m_Straddling;
+};
 
 // Appends the segments that stand for the element at `element`, each naming
 // `trait`, and sets the element's box to their envelope: a line by itself, an

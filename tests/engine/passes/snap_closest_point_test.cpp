@@ -172,9 +172,11 @@ protected:
     std::vector<std::vector<CKlvElement*>> Classes(const MainTreeList& trees, const TraitsDeque& traits) const
     {
         std::vector<std::vector<CKlvElement*>> classes;
-        for (const SegmentTree& tree : trees) {
+        for (const SizeClass& sizeClass : trees.m_Classes) {
             std::vector<CKlvElement*> members;
-            for (const SegmentEntry& entry : tree) {
+            for (const ElementBoxEntry& entry : sizeClass.m_Boxes) {
+                EXPECT_GE(entry.second, sizeClass.m_FirstTrait);
+                EXPECT_LT(entry.second, sizeClass.m_EndTrait);
                 CKlvElement* element = *traits.at(entry.second).first;
                 if (std::find(members.begin(), members.end(), element) == members.end())
                     members.push_back(element);
@@ -234,11 +236,11 @@ TEST_F(SizeClassTest, ArcsAndCirclesAreIndexedByTheirChords)
     TraitsDeque traits;
     ASSERT_EQ(BuildSizeClassTrees(m_List, trees, traits), RESULT_OK);
     size_t arcEntries = 0, circleEntries = 0;
-    for (const SegmentTree& tree : trees)
-        for (const SegmentEntry& entry : tree) {
-            arcEntries += *traits.at(entry.second).first == arc ? 1 : 0;
-            circleEntries += *traits.at(entry.second).first == circle ? 1 : 0;
-        }
+    for (size_t trait = 0; trait < traits.size(); ++trait) {
+        const size_t chords = static_cast<size_t>(trees.m_Chords.End(trait) - trees.m_Chords.Begin(trait));
+        arcEntries += *traits[trait].first == arc ? chords : 0;
+        circleEntries += *traits[trait].first == circle ? chords : 0;
+    }
     EXPECT_EQ(arcEntries, 6u);
     EXPECT_EQ(circleEntries, 10u);
 }
