@@ -220,6 +220,14 @@ TEST_F(SizeClassTest, ClassesGrowByAFifthOfTheirFirstBox)
     EXPECT_EQ(Classes(trees, traits), (std::vector<std::vector<CKlvElement*>>{
                                           ById({unit, alike}), {twice}, {large}}));
     EXPECT_EQ(traits.size(), 4u);
+    // Each trait's segments are its own element's, the one left out dropped.
+    ASSERT_EQ(trees.m_Chords.Size(), traits.size());
+    for (size_t trait = 0; trait < traits.size(); ++trait) {
+        const CKlvElement& element = **traits[trait].first;
+        ASSERT_EQ(trees.m_Chords.End(trait) - trees.m_Chords.Begin(trait), 1);
+        EXPECT_EQ(trees.m_Chords.Begin(trait)->first.x, element.m_BoxMin.x);
+        EXPECT_EQ(trees.m_Chords.Begin(trait)->second.y, element.m_BoxMax.y);
+    }
     // Sorted by box area, the point first and the element that is not a
     // number last.
     EXPECT_EQ(Contents(), (std::vector<CKlvElement*>{point, unit, alike, twice, large, lost}));
