@@ -1,6 +1,7 @@
 #include "engine/passes/SizeClassTrees.h"
 
 #include <algorithm>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <iterator>
 
 #include "frame/DebugTrace.h"
@@ -54,11 +55,12 @@ void PackClass(std::vector<ElementBoxEntry>& members, size_t endTrait, MainTreeL
 
 void MainTreeList::Meeting(const SizeClass& sizeClass, const Box2d& window, std::vector<size_t>& traits) const
 {
-    std::vector<ElementBoxEntry> hits;
-    sizeClass.m_Boxes.query(bgi::intersects(window), std::back_inserter(hits));
-    for (const ElementBoxEntry& hit : hits)
-        if (m_Chords.Meets(hit.second, window))
-            traits.push_back(hit.second);
+    const CChordSet& chords = m_Chords;
+    sizeClass.m_Boxes.query(
+        bgi::intersects(window) &&
+            bgi::satisfies([&](const ElementBoxEntry& entry) { return chords.Meets(entry.second, window); }),
+        boost::iterators::make_function_output_iterator(
+            [&traits](const ElementBoxEntry& entry) { traits.push_back(entry.second); }));
 }
 
 void MainTreeList::Collect(size_t first, size_t end, const Box2d& window, const TraitsDeque& traits,

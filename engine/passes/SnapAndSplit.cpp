@@ -150,7 +150,8 @@ private:
         const size_t xTrait = first.second;
         const ElementList::iterator x = m_Traits[xTrait].first;
         const Box2d window = WidenedBox(**x, WindowMargin());
-        std::vector<SegmentEntry> own;
+        std::vector<SegmentEntry>& own = m_Own;
+        own.clear();
         front.query(bgi::intersects(window) &&
                         bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
                     std::back_inserter(own));
@@ -161,11 +162,11 @@ private:
             front.remove(first);
             return;
         }
-        std::vector<size_t> met;
+        m_Met.clear();
         for (size_t c = frontClass; c < m_Trees.size(); ++c)
-            m_Trees.Meeting(m_Trees.m_Classes[c], window, met);
+            m_Trees.Meeting(m_Trees.m_Classes[c], window, m_Met);
         ElementGroup candidates;
-        for (size_t trait : met)
+        for (size_t trait : m_Met)
             if (trait != xTrait && !m_Done[trait])
                 candidates.insert(m_Traits[trait].first);
         for (const ElementList::iterator& y : candidates)
@@ -245,6 +246,9 @@ private:
     size_t m_SearchedClasses = 0;
     // By trait: the elements whose pairs phase B has met.
     std::vector<char> m_Done;
+    // Reused by every element phase B takes.
+    std::vector<SegmentEntry> m_Own;
+    std::vector<size_t> m_Met;
     TraitsDeque m_Traits;
     GridPointVector m_SplitPoints;
 };

@@ -5,6 +5,7 @@
 #include "engine/passes/WorkItems.h"
 
 #include <boost/geometry.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -150,18 +151,18 @@ private:
     // that met `previous` have been taken.
     void FindUntaken(const Box2d* previous, const Box2d& window)
     {
-        m_Hits.clear();
+        m_Found.clear();
+        const auto untaken = bgi::satisfies([this](const ElementBoxEntry& entry) { return !IsTaken(entry.second); });
+        const auto found = boost::iterators::make_function_output_iterator(
+            [this](const ElementBoxEntry& entry) { m_Found.push_back(entry.second); });
         if (previous && IsFiniteBox(*previous) && IsFiniteBox(window)) {
             FrameAround(*previous, window, m_Frame);
             for (const Box2d& part : m_Frame)
-                m_Index.boxes.query(bgi::intersects(part), std::back_inserter(m_Hits));
+                m_Index.boxes.query(bgi::intersects(part) && untaken, found);
         } else {
-            m_Index.boxes.query(bgi::intersects(window), std::back_inserter(m_Hits));
+            m_Index.boxes.query(bgi::intersects(window) && untaken, found);
         }
-        m_Found.clear();
-        for (const ElementBoxEntry& hit : m_Hits)
-            if (!IsTaken(hit.second))
-                m_Found.push_back(hit.second);
+        // The parts of the frame share their edges.
         std::sort(m_Found.begin(), m_Found.end());
         m_Found.erase(std::unique(m_Found.begin(), m_Found.end()), m_Found.end());
         m_Found.erase(std::remove_if(m_Found.begin(), m_Found.end(),
@@ -171,7 +172,6 @@ private:
 
     SegmentIndex& m_Index;
     std::vector<char> m_Taken;
-    std::vector<ElementBoxEntry> m_Hits;
     std::vector<Box2d> m_Frame;
     std::vector<size_t> m_Found;
 };
