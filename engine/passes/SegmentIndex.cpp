@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/geometry/algorithms/intersects.hpp>
 #include <cmath>
+#include <cstring>
 
 #include "gearc2d.h"
 #include "gepnt2d.h"
@@ -107,6 +108,12 @@ void ElementChords(const CKlvElement& element, const double& minArc, const doubl
 
 bool IsFiniteChord(const Segment2d& chord) { return !IsNonFiniteXY(chord.first) && !IsNonFiniteXY(chord.second); }
 
+// The same bits: a joint kept once must give back the very points.
+bool SamePoint(const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+}
+
 }  // namespace
 
 CChordSet::CChordSet() = default;
@@ -117,9 +124,35 @@ size_t CChordSet::Add(CKlvElement& element, const double& minArc, const double& 
     ElementChords(element, minArc, minCircle, m_Straddling, m_Points, m_Scratch);
     if (!m_Scratch.empty())
         element.SetBoxFromSegments(m_Scratch);
-    m_Chords.insert(m_Chords.end(), m_Scratch.begin(), m_Scratch.end());
-    m_Ends.push_back(m_Chords.size());
+    Keep(m_Scratch);
     return m_Scratch.size();
+}
+
+void CChordSet::Keep(const Segment2dList& segments)
+{
+    bool chain = !segments.empty();
+    for (size_t i = 1; i < segments.size() && chain; ++i)
+        chain = SamePoint(segments[i - 1].second, segments[i].first);
+    const bool ring = chain && segments.size() >= 2 && SamePoint(segments.back().second, segments.front().first);
+    if (chain) {
+        for (const Segment2d& segment : segments)
+            m_Vertices.push_back(segment.first);
+        if (!ring)
+            m_Vertices.push_back(segments.back().second);
+    } else {
+        for (const Segment2d& segment : segments) {
+            m_Vertices.push_back(segment.first);
+            m_Vertices.push_back(segment.second);
+        }
+    }
+    m_Ends.push_back(m_Vertices.size());
+    m_Forms.push_back(ring ? FORM_RING : chain ? FORM_CHAIN : FORM_PAIRS);
+}
+
+void CChordSet::AddEmpty()
+{
+    m_Ends.push_back(m_Vertices.size());
+    m_Forms.push_back(FORM_PAIRS);
 }
 
 void CChordSet::DropLast()
@@ -127,24 +160,76 @@ void CChordSet::DropLast()
     if (m_Ends.empty())
         return;
     m_Ends.pop_back();
-    m_Chords.resize(m_Ends.empty() ? 0 : m_Ends.back());
+    m_Forms.pop_back();
+    m_Vertices.resize(m_Ends.empty() ? 0 : m_Ends.back());
+}
+
+size_t CChordSet::Count(size_t range) const
+{
+    const size_t vertices = m_Ends[range] - First(range);
+    switch (m_Forms[range]) {
+    case FORM_CHAIN:
+        return vertices - 1;
+    case FORM_RING:
+        return vertices;
+    default:
+        return vertices / 2;
+    }
+}
+
+Segment2d CChordSet::Chord(size_t range, size_t i) const
+{
+    const AcGePoint2d* v = m_Vertices.data() + First(range);
+    switch (m_Forms[range]) {
+    case FORM_CHAIN:
+        return Segment2d(v[i], v[i + 1]);
+    case FORM_RING:
+        return Segment2d(v[i], i + 1 < Count(range) ? v[i + 1] : v[0]);
+    default:
+        return Segment2d(v[2 * i], v[2 * i + 1]);
+    }
+}
+
+template <class Test>
+bool CChordSet::AnyChord(size_t range, Test test) const
+{
+    const AcGePoint2d* v = m_Vertices.data() + First(range);
+    const size_t count = Count(range);
+    switch (m_Forms[range]) {
+    case FORM_CHAIN:
+        for (size_t i = 0; i < count; ++i)
+            if (test(Segment2d(v[i], v[i + 1])))
+                return true;
+        return false;
+    case FORM_RING:
+        for (size_t i = 0; i + 1 < count; ++i)
+            if (test(Segment2d(v[i], v[i + 1])))
+                return true;
+        return count > 0 && test(Segment2d(v[count - 1], v[0]));
+    default:
+        for (size_t i = 0; i < count; ++i)
+            if (test(Segment2d(v[2 * i], v[2 * i + 1])))
+                return true;
+        return false;
+    }
 }
 
 bool CChordSet::Meets(size_t range, const Box2d& window) const
 {
-    return std::any_of(Begin(range), End(range),
-                       [&window](const Segment2d& chord) { return boost::geometry::intersects(chord, window); });
+    return AnyChord(range, [&window](const Segment2d& chord) { return boost::geometry::intersects(chord, window); });
 }
 
-bool CChordSet::IsFinite(size_t range) const { return std::all_of(Begin(range), End(range), IsFiniteChord); }
+bool CChordSet::IsFinite(size_t range) const
+{
+    return !AnyChord(range, [](const Segment2d& chord) { return !IsFiniteChord(chord); });
+}
 
 int DividePointItem(const ElementList::iterator& position, SegmentEntryList& entries, size_t trait,
                     const double& minArc, const double& minCircle)
 {
     CChordSet chords;
-    if (chords.Add(**position, minArc, minCircle) == 0)
-        return RESULT_OK;
-    for (const Segment2d* chord = chords.Begin(0); chord != chords.End(0); ++chord)
-        entries.emplace_back(*chord, trait);
+    const size_t count = chords.Add(**position, minArc, minCircle);
+    for (size_t i = 0; i < count; ++i)
+        entries.emplace_back(chords.Chord(0, i), trait);
     return RESULT_OK;
 }

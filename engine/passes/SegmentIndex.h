@@ -45,8 +45,9 @@ typedef std::pair<Box2d, size_t> ElementBoxEntry;
 typedef boost::geometry::index::rtree<ElementBoxEntry, boost::geometry::index::quadratic<16, 4>> ElementBoxTree;
 
 // The segments of many elements, each kept once: one range per trait, in
-// trait order. Arcs and circles are chorded on a copy of their curve that is
-// made once and reused.
+// trait order. A range whose segments join end to end, as the chords of an
+// arc or a circle do, keeps each joint once. Arcs and circles are chorded on
+// a copy of their curve that is made once and reused.
 class CChordSet {
 public:
     CChordSet();
@@ -59,20 +60,30 @@ public:
     // appended.
     size_t Add(CKlvElement& element, const double& minArc, const double& minCircle);
     // An empty range, for a trait that has no segments of its own.
-    void AddEmpty() { m_Ends.push_back(m_Chords.size()); }
+    void AddEmpty();
     // Takes back the last range.
     void DropLast();
     size_t Size() const { return m_Ends.size(); }
-    size_t ChordCount() const { return m_Chords.size(); }
-    const Segment2d* Begin(size_t range) const { return m_Chords.data() + (range == 0 ? 0 : m_Ends[range - 1]); }
-    const Segment2d* End(size_t range) const { return m_Chords.data() + m_Ends[range]; }
+    // The number of segments of the range, and the i-th of them.
+    size_t Count(size_t range) const;
+    Segment2d Chord(size_t range, size_t i) const;
     // Whether a segment of the range intersects the window.
     bool Meets(size_t range, const Box2d& window) const;
     bool IsFinite(size_t range) const;
 
 private:
-    std::vector<Segment2d> m_Chords;
+    // How a range's vertices make its segments: in pairs, as a chain, or as
+    // a chain closed back to its first vertex.
+    enum Form : unsigned char { FORM_PAIRS, FORM_CHAIN, FORM_RING };
+    size_t First(size_t range) const { return range == 0 ? 0 : m_Ends[range - 1]; }
+    void Keep(const Segment2dList& segments);
+    // Whether `test` holds for a segment of the range, in their order.
+    template <class Test>
+    bool AnyChord(size_t range, Test test) const;
+
+    std::vector<AcGePoint2d> m_Vertices;
     std::vector<size_t> m_Ends;
+    std::vector<Form> m_Forms;
     Segment2dList m_Scratch;
     std::vector<AcGePoint2d> m_Points;
     // The enlarged copy of the arc or circle being chorded.

@@ -76,10 +76,11 @@ void MainTreeList::Collect(size_t first, size_t end, const Box2d& window, const 
 void MainTreeList::Entries(const SizeClass& sizeClass, SegmentEntryList& out) const
 {
     out.clear();
-    out.reserve(static_cast<size_t>(m_Chords.End(sizeClass.m_EndTrait - 1) - m_Chords.Begin(sizeClass.m_FirstTrait)));
-    for (size_t trait = sizeClass.m_FirstTrait; trait < sizeClass.m_EndTrait; ++trait)
-        for (const Segment2d* chord = m_Chords.Begin(trait); chord != m_Chords.End(trait); ++chord)
-            out.emplace_back(*chord, trait);
+    for (size_t trait = sizeClass.m_FirstTrait; trait < sizeClass.m_EndTrait; ++trait) {
+        const size_t count = m_Chords.Count(trait);
+        for (size_t i = 0; i < count; ++i)
+            out.emplace_back(m_Chords.Chord(trait, i), trait);
+    }
 }
 
 bool CompareElementBoxArea(const CKlvElement* a, const CKlvElement* b) { return ElementBoxAreaLess()(a, b); }

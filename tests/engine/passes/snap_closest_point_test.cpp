@@ -224,9 +224,9 @@ TEST_F(SizeClassTest, ClassesGrowByAFifthOfTheirFirstBox)
     ASSERT_EQ(trees.m_Chords.Size(), traits.size());
     for (size_t trait = 0; trait < traits.size(); ++trait) {
         const CKlvElement& element = **traits[trait].first;
-        ASSERT_EQ(trees.m_Chords.End(trait) - trees.m_Chords.Begin(trait), 1);
-        EXPECT_EQ(trees.m_Chords.Begin(trait)->first.x, element.m_BoxMin.x);
-        EXPECT_EQ(trees.m_Chords.Begin(trait)->second.y, element.m_BoxMax.y);
+        ASSERT_EQ(trees.m_Chords.Count(trait), 1u);
+        EXPECT_EQ(trees.m_Chords.Chord(trait, 0).first.x, element.m_BoxMin.x);
+        EXPECT_EQ(trees.m_Chords.Chord(trait, 0).second.y, element.m_BoxMax.y);
     }
     // Sorted by box area, the point first and the element that is not a
     // number last.
@@ -245,7 +245,7 @@ TEST_F(SizeClassTest, ArcsAndCirclesAreIndexedByTheirChords)
     ASSERT_EQ(BuildSizeClassTrees(m_List, trees, traits), RESULT_OK);
     size_t arcEntries = 0, circleEntries = 0;
     for (size_t trait = 0; trait < traits.size(); ++trait) {
-        const size_t chords = static_cast<size_t>(trees.m_Chords.End(trait) - trees.m_Chords.Begin(trait));
+        const size_t chords = trees.m_Chords.Count(trait);
         arcEntries += *traits[trait].first == arc ? chords : 0;
         circleEntries += *traits[trait].first == circle ? chords : 0;
     }
