@@ -44,6 +44,8 @@ void CutByHull(CKlvConvexHull& hull, const Box2d& envelope, const MainTreeList& 
 void CutByGroups(const CHullGroups& groups, ElementList& elements, HullSplitMap& splits)
 {
     MainTreeList trees;
+    // Only the elements that a hull's envelope meets are asked for segments.
+    trees.m_Chords.KeepElementsOnly();
     TraitsDeque traits;
     if (BuildSizeClassTrees(elements, trees, traits) != RESULT_OK)
         return;

@@ -124,9 +124,18 @@ size_t CChordSet::Add(CKlvElement& element, const double& minArc, const double& 
     ElementChords(element, minArc, minCircle, m_Straddling, m_Points, m_Scratch);
     if (!m_Scratch.empty())
         element.SetBoxFromSegments(m_Scratch);
-    Keep(m_Scratch);
+    if (m_KeepSegments) {
+        Keep(m_Scratch);
+    } else {
+        m_Elements.push_back(&element);
+        m_MinArc = minArc;
+        m_MinCircle = minCircle;
+        AddEmpty();
+    }
     return m_Scratch.size();
 }
+
+bool CChordSet::LastIsFinite() const { return std::all_of(m_Scratch.begin(), m_Scratch.end(), IsFiniteChord); }
 
 void CChordSet::Keep(const Segment2dList& segments)
 {
@@ -153,6 +162,8 @@ void CChordSet::AddEmpty()
 {
     m_Ends.push_back(m_Vertices.size());
     m_Forms.push_back(FORM_PAIRS);
+    if (!m_KeepSegments && m_Elements.size() < m_Ends.size())
+        m_Elements.push_back(nullptr);
 }
 
 void CChordSet::DropLast()
@@ -161,6 +172,8 @@ void CChordSet::DropLast()
         return;
     m_Ends.pop_back();
     m_Forms.pop_back();
+    if (m_Elements.size() > m_Ends.size())
+        m_Elements.pop_back();
     m_Vertices.resize(m_Ends.empty() ? 0 : m_Ends.back());
 }
 
@@ -216,12 +229,13 @@ bool CChordSet::AnyChord(size_t range, Test test) const
 
 bool CChordSet::Meets(size_t range, const Box2d& window) const
 {
-    return AnyChord(range, [&window](const Segment2d& chord) { return boost::geometry::intersects(chord, window); });
-}
-
-bool CChordSet::IsFinite(size_t range) const
-{
-    return !AnyChord(range, [](const Segment2d& chord) { return !IsFiniteChord(chord); });
+    const auto meets = [&window](const Segment2d& chord) { return boost::geometry::intersects(chord, window); };
+    if (m_KeepSegments)
+        return AnyChord(range, meets);
+    if (!m_Elements[range])
+        return false;
+    ElementChords(*m_Elements[range], m_MinArc, m_MinCircle, m_Straddling, m_Points, m_Scratch);
+    return std::any_of(m_Scratch.begin(), m_Scratch.end(), meets);
 }
 
 int DividePointItem(const ElementList::iterator& position, SegmentEntryList& entries, size_t trait,

@@ -46,8 +46,10 @@ typedef boost::geometry::index::rtree<ElementBoxEntry, boost::geometry::index::q
 
 // The segments of many elements, each kept once: one range per trait, in
 // trait order. A range whose segments join end to end, as the chords of an
-// arc or a circle do, keeps each joint once. Arcs and circles are chorded on
-// a copy of their curve that is made once and reused.
+// arc or a circle do, keeps each joint once. Where few windows are asked,
+// the set can keep none and make an element's segments again when its box
+// meets a window. Arcs and circles are chorded on a copy of their curve that
+// is made once and reused. One thread's: a test may fill its buffers.
 class CChordSet {
 public:
     CChordSet();
@@ -59,6 +61,11 @@ public:
     // the element's box to their envelope (see DividePointItem); the number
     // appended.
     size_t Add(CKlvElement& element, const double& minArc, const double& minCircle);
+    // Whether the segments of the last Add are all numbers.
+    bool LastIsFinite() const;
+    // From now on keeps the element of each range, not its segments: Count
+    // and Chord are not to be asked then.
+    void KeepElementsOnly() { m_KeepSegments = false; }
     // An empty range, for a trait that has no segments of its own.
     void AddEmpty();
     // Takes back the last range.
@@ -69,7 +76,6 @@ public:
     Segment2d Chord(size_t range, size_t i) const;
     // Whether a segment of the range intersects the window.
     bool Meets(size_t range, const Box2d& window) const;
-    bool IsFinite(size_t range) const;
 
 private:
     // How a range's vertices make its segments: in pairs, as a chain, or as
@@ -84,10 +90,15 @@ private:
     std::vector<AcGePoint2d> m_Vertices;
     std::vector<size_t> m_Ends;
     std::vector<Form> m_Forms;
-    Segment2dList m_Scratch;
-    std::vector<AcGePoint2d> m_Points;
+    bool m_KeepSegments = true;
+    // Without segments: each range's element and how it was chorded.
+    std::vector<const CKlvElement*> m_Elements;
+    double m_MinArc = 0.0;
+    double m_MinCircle = 0.0;
+    mutable Segment2dList m_Scratch;
+    mutable std::vector<AcGePoint2d> m_Points;
     // The enlarged copy of the arc or circle being chorded.
-    std::unique_ptr<CKlvElement> m_Straddling;
+    mutable std::unique_ptr<CKlvElement> m_Straddling;
 };
 
 // Appends the segments that stand for the element at `element`, each naming

@@ -32,7 +32,7 @@ void AddToClass(const ElementList::iterator& element, MainTreeList& trees, std::
 {
     CChordSet& chords = trees.m_Chords;
     const size_t range = chords.Size();
-    if (chords.Add(**element, 6.0, 10.0) == 0 || !chords.IsFinite(range)) {
+    if (chords.Add(**element, 6.0, 10.0) == 0 || !chords.LastIsFinite()) {
         chords.DropLast();
         return;
     }

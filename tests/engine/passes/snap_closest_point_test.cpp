@@ -253,4 +253,37 @@ TEST_F(SizeClassTest, ArcsAndCirclesAreIndexedByTheirChords)
     EXPECT_EQ(circleEntries, 10u);
 }
 
+TEST_F(SizeClassTest, SegmentsMadeAgainMeetTheWindowsThatKeptOnesMeet)
+{
+    ListBuilder f = Builder();
+    for (int i = 0; i < 6; ++i) {
+        f.Circle(3 * i, 0.5 * i, 1 + 0.3 * i);
+        f.Arc(3 * i + 1, 2, 0.5 + 0.2 * i, 0.3 * i, 0.3 * i + 2);
+        f.Line(3 * i, -2, 3 * i + 2.5, 3);
+    }
+    MainTreeList kept;
+    TraitsDeque keptTraits;
+    ASSERT_EQ(BuildSizeClassTrees(m_List, kept, keptTraits), RESULT_OK);
+    MainTreeList remade;
+    remade.m_Chords.KeepElementsOnly();
+    TraitsDeque remadeTraits;
+    ASSERT_EQ(BuildSizeClassTrees(m_List, remade, remadeTraits), RESULT_OK);
+    size_t met = 0;
+    for (double x = -3; x < 20; x += 0.7)
+        for (double y = -3; y < 5; y += 0.6) {
+            const Box2d window(AcGePoint2d(x, y), AcGePoint2d(x + 0.25, y + 0.25));
+            ElementGroup a, b;
+            kept.Collect(0, kept.size(), window, keptTraits, a);
+            remade.Collect(0, remade.size(), window, remadeTraits, b);
+            std::vector<CKlvElement*> inA, inB;
+            for (const ElementList::iterator& e : a)
+                inA.push_back(*e);
+            for (const ElementList::iterator& e : b)
+                inB.push_back(*e);
+            EXPECT_EQ(ById(inA), ById(inB)) << x << " " << y;
+            met += inA.size();
+        }
+    EXPECT_GT(met, 0u);
+}
+
 }  // namespace
