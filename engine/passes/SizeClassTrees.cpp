@@ -1,7 +1,9 @@
 #include "engine/passes/SizeClassTrees.h"
 
 #include <algorithm>
+#include <boost/iterator/counting_iterator.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
+#include <boost/iterator/transform_iterator.hpp>
 #include <iterator>
 
 #include "frame/DebugTrace.h"
@@ -51,6 +53,21 @@ void PackClass(std::vector<ElementBoxEntry>& members, size_t endTrait, MainTreeL
     members.clear();
 }
 
+// The k-th entry of a class, its traits' segments taken in order; copyable,
+// as the packing's iterators must be.
+struct ClassEntryAt {
+    const CChordSet* chords;
+    // Where each trait's entries start.
+    const std::vector<size_t>* starts;
+    size_t firstTrait;
+
+    SegmentEntry operator()(size_t k) const
+    {
+        const size_t at = static_cast<size_t>(std::upper_bound(starts->begin(), starts->end(), k) - starts->begin()) - 1;
+        return SegmentEntry(chords->Chord(firstTrait + at, k - (*starts)[at]), firstTrait + at);
+    }
+};
+
 }  // namespace
 
 void MainTreeList::Meeting(const SizeClass& sizeClass, const Box2d& window, std::vector<size_t>& traits) const
@@ -73,14 +90,20 @@ void MainTreeList::Collect(size_t first, size_t end, const Box2d& window, const 
         elements.insert(traits[trait].first);
 }
 
-void MainTreeList::Entries(const SizeClass& sizeClass, SegmentEntryList& out) const
+SegmentTree MainTreeList::SegmentsOf(const SizeClass& sizeClass) const
 {
-    out.clear();
+    // Where each trait's entries start, so that the entries are read from the
+    // segments as the tree is packed instead of being copied out first.
+    std::vector<size_t> starts;
+    size_t count = 0;
     for (size_t trait = sizeClass.m_FirstTrait; trait < sizeClass.m_EndTrait; ++trait) {
-        const size_t count = m_Chords.Count(trait);
-        for (size_t i = 0; i < count; ++i)
-            out.emplace_back(m_Chords.Chord(trait, i), trait);
+        starts.push_back(count);
+        count += m_Chords.Count(trait);
     }
+    const ClassEntryAt entry{&m_Chords, &starts, sizeClass.m_FirstTrait};
+    const auto first = boost::iterators::make_transform_iterator(boost::iterators::counting_iterator<size_t>(0), entry);
+    const auto last = boost::iterators::make_transform_iterator(boost::iterators::counting_iterator<size_t>(count), entry);
+    return SegmentTree(first, last);
 }
 
 bool CompareElementBoxArea(const CKlvElement* a, const CKlvElement* b) { return ElementBoxAreaLess()(a, b); }

@@ -33,8 +33,9 @@ struct MainTreeList {
     // the window, each once.
     void Collect(size_t first, size_t end, const Box2d& window, const TraitsDeque& traits,
                  ElementGroup& elements) const;
-    // The class's segments as entries naming their traits, in trait order.
-    void Entries(const SizeClass& sizeClass, SegmentEntryList& out) const;
+    // A tree packed from the class's segments as entries naming their
+    // traits, taken in trait order; the segments must have been kept.
+    SegmentTree SegmentsOf(const SizeClass& sizeClass) const;
 };
 
 // The order of ElementBoxAreaLess: the box widened by m_ElementalFuzz.

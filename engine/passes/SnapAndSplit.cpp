@@ -132,10 +132,7 @@ private:
         m_Done.assign(m_Traits.size(), 0);
         for (size_t c = 0; c < m_Trees.size(); ++c) {
             m_SearchedClasses = c + 1;
-            SegmentEntryList entries;
-            m_Trees.Entries(m_Trees.m_Classes[c], entries);
-            SegmentTree front(entries.begin(), entries.end());
-            entries = SegmentEntryList();
+            SegmentTree front = m_Trees.SegmentsOf(m_Trees.m_Classes[c]);
             while (!front.empty()) {
                 MeetPartnersOfFirst(c, front);
                 PollAbort();
