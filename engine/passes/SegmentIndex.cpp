@@ -177,6 +177,15 @@ void CChordSet::DropLast()
     m_Vertices.resize(m_Ends.empty() ? 0 : m_Ends.back());
 }
 
+void CChordSet::Compact()
+{
+    m_Vertices.shrink_to_fit();
+    m_Ends.shrink_to_fit();
+    m_Forms.shrink_to_fit();
+    m_Elements.shrink_to_fit();
+    m_Scratch = Segment2dList();
+}
+
 size_t CChordSet::Count(size_t range) const
 {
     const size_t vertices = m_Ends[range] - First(range);

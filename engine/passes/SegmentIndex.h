@@ -70,6 +70,8 @@ public:
     void AddEmpty();
     // Takes back the last range.
     void DropLast();
+    // Gives back what was reserved beyond the ranges, once all are added.
+    void Compact();
     size_t Size() const { return m_Ends.size(); }
     // The number of segments of the range, and the i-th of them.
     size_t Count(size_t range) const;

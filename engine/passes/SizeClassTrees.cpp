@@ -145,6 +145,7 @@ int BuildSizeClassTrees(ElementList& list, MainTreeList& trees, TraitsDeque& tra
             DebugTrace(L"\nError-11577!");
         else
             PackClass(members, traits.size(), trees);
+        trees.m_Chords.Compact();
     } catch (const int&) {
         trees.m_Classes.resize(classesBefore);
         traits.erase(std::next(traits.begin(), static_cast<long>(traitsBefore)), traits.end());

@@ -81,6 +81,7 @@ void BuildSegmentIndex(ElementList& elements, SegmentIndex& index)
         DebugTrace(L"\nError!");
         return;
     }
+    index.chords.Compact();
     index.untaken = boxes.size();
     ElementBoxTree packed(boxes.begin(), boxes.end());
     index.boxes.swap(packed);
