@@ -27,6 +27,7 @@
 #include "frame/HostVersion.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/DisjointLoops.h"
+#include "job/compute/EnclosingLoops.h"
 #include "job/DivData.h"
 
 namespace {
@@ -82,21 +83,17 @@ bool EnclosesArea(const CKlvClosedLoop& loop)
     return loop.m_Area > fuzz * fuzz;
 }
 
-std::pair<size_t, size_t> GraphSize(const BoundaryNodeMap& graph)
-{
-    size_t records = 0;
-    for (const auto& node : graph)
-        records += node.second.size();
-    return std::make_pair(graph.size(), records);
-}
-
 }  // namespace
 
 void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
 {
     LoopBimap loop;
+    CEnclosingLoops enclosing(loops);
     while (!graph.empty()) {
-        const std::pair<size_t, size_t> before = GraphSize(graph);
+        // The node count tells whether a pass took anything out: a record
+        // goes only with all the records of a node the loop visits, and the
+        // pruning drops that emptied node.
+        const size_t before = graph.size();
         const bool closed = TraceLoop(graph, loop) == RESULT_OK;
         RemoveLoopFromGraph(graph, loop);
         if (closed)
@@ -105,16 +102,18 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
             loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
             // Counter-clockwise: not an outline of the tracer's; no wider
             // than the elemental tolerance: no outline at all.
-            if (!EnclosesArea(loops.back()))
+            if (EnclosesArea(loops.back()))
+                enclosing.Add(loops.back());
+            else
                 loops.pop_back();
         }
         loop.clear();
         if (!graph.empty())
-            RemoveEnclosedComponents(graph, loops);
+            RemoveEnclosedComponents(graph, enclosing);
         PollAbort();
         // A graph that breaks the tracer's invariants can give a pass that
         // takes nothing out; tracing it again would never end.
-        if (!graph.empty() && GraphSize(graph) == before)
+        if (!graph.empty() && graph.size() == before)
             break;
     }
 }

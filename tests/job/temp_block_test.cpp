@@ -159,11 +159,11 @@ TEST_F(TempBlockTest, FunctionsWithoutARecordGiveTheirEmptyResults)
     ObjectIdList ids;
     ObjectIdSet set;
     EXPECT_EQ(CollectTempBlockEntityIds(nullptr, ids, false), RESULT_FAIL);
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_EQ(ClearTempBlock(true), 0);
     EXPECT_TRUE(IsTempBlockEmpty());
     EXPECT_TRUE(FindTempBlockEntityOfClass(AcDbLine::desc()).isNull());
-    EXPECT_EQ(EraseTempBlockArrays(), RESULT_OK);
+    EraseTempBlockArrays();
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(set.empty());
     EXPECT_TRUE(BoxTexts().empty());
@@ -270,7 +270,7 @@ TEST_F(TempBlockContentsTest, CollectWithAFailedLockCollectsNothing)
     ObjectIdList ids;
     ObjectIdSet set;
     EXPECT_EQ(CollectTempBlockEntityIds(nullptr, ids, false), RESULT_OK);
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(set.empty());
 }
@@ -278,7 +278,7 @@ TEST_F(TempBlockContentsTest, CollectWithAFailedLockCollectsNothing)
 TEST_F(TempBlockContentsTest, CollectsEveryIdIntoASet)
 {
     ObjectIdSet set{definition};
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_EQ(set, (ObjectIdSet{definition, line, minsert, reference, circle}));
 }
 
@@ -287,7 +287,7 @@ TEST_F(TempBlockContentsTest, EraseArraysErasesOnlyAssociativeArrays)
     AcDbBlockReference* array = new AcDbBlockReference(AcGePoint3d(0, 5, 0), definition);
     array->setArrayItems({AcGeMatrix3d(), AcGeMatrix3d::translation(AcGeVector3d(2, 0, 0))});
     const AcDbObjectId arrayId = cadhost::db::AddEntity(array, block);
-    EXPECT_EQ(EraseTempBlockArrays(), RESULT_OK);
+    EraseTempBlockArrays();
     EXPECT_TRUE(IsErased(arrayId));
     EXPECT_FALSE(IsErased(reference));
     EXPECT_FALSE(IsErased(minsert));

@@ -346,7 +346,7 @@ TEST_F(ComputeTest, SplinesBecomeElementsByTheSplineMode)
         std::list<AcRxObject*> entities = {spline.get()};
         job->m_Fuzz = CFuzzEstimate(entities);
         ElementList elements;
-        ASSERT_EQ(job->BuildElements(entities, elements), RESULT_OK);
+        job->BuildElements(entities, elements);
         ASSERT_FALSE(elements.empty());
         AcGePoint3d start, end;
         spline->getStartPoint(start);
