@@ -1,7 +1,3 @@
-#include <boost/geometry.hpp>
-#include <iterator>
-#include <vector>
-
 #include "engine/element/ElementGroup.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/hull/HullOperations.h"
@@ -31,13 +27,10 @@ void AddSplitParams(const ElementList::iterator& element, std::list<double>& par
 void CutByHull(CKlvConvexHull& hull, const Box2d& envelope, const MainTreeList& trees, const TraitsDeque& traits,
                HullSplitMap& splits)
 {
-    for (const SegmentTree& tree : trees) {
+    for (size_t c = 0; c < trees.size(); ++c) {
         // An element of many segments is crossed once.
-        std::vector<SegmentEntry> hits;
-        tree.query(boost::geometry::index::intersects(envelope), std::back_inserter(hits));
         ElementGroup met;
-        for (const SegmentEntry& hit : hits)
-            met.insert(traits[hit.second].first);
+        trees.Collect(c, c + 1, envelope, traits, met);
         for (const ElementList::iterator& element : met) {
             std::list<double> params;
             IntersectHullWithCurve(hull, **element, params);
@@ -51,6 +44,8 @@ void CutByHull(CKlvConvexHull& hull, const Box2d& envelope, const MainTreeList& 
 void CutByGroups(const CHullGroups& groups, ElementList& elements, HullSplitMap& splits)
 {
     MainTreeList trees;
+    // Only the elements that a hull's envelope meets are asked for segments.
+    trees.m_Chords.KeepElementsOnly();
     TraitsDeque traits;
     if (BuildSizeClassTrees(elements, trees, traits) != RESULT_OK)
         return;

@@ -1,16 +1,42 @@
-// The segment entries of a list's elements in one R-tree per size class,
-// classes of growing box area: the smaller member of a pair of elements then
+// The elements of a list in size classes of growing box area, one tree of
+// element boxes per class: the smaller member of a pair of elements then
 // looks for the larger one, never the other way round.
 #pragma once
-#include <list>
+#include <vector>
 
+#include "engine/element/ElementGroup.h"
 #include "engine/element/ElementList.h"
 #include "engine/passes/SegmentIndex.h"
 
 class CKlvElement;
 
-// The class of the smallest boxes first.
-typedef std::list<SegmentTree> MainTreeList;
+// One class: the packed tree of its elements' boxes and the traits it spans,
+// consecutive ones, in list order.
+struct SizeClass {
+    ElementBoxTree m_Boxes;
+    size_t m_FirstTrait = 0;
+    size_t m_EndTrait = 0;
+};
+
+// The classes, that of the smallest boxes first, and the segments of every
+// element indexed, by trait.
+struct MainTreeList {
+    std::vector<SizeClass> m_Classes;
+    CChordSet m_Chords;
+
+    bool empty() const { return m_Classes.empty(); }
+    size_t size() const { return m_Classes.size(); }
+    // Appends the traits of the class's elements that have a segment meeting
+    // the window, in tree order.
+    void Meeting(const SizeClass& sizeClass, const Box2d& window, std::vector<size_t>& traits) const;
+    // The elements of the classes [first, end) that have a segment meeting
+    // the window, each once.
+    void Collect(size_t first, size_t end, const Box2d& window, const TraitsDeque& traits,
+                 ElementGroup& elements) const;
+    // A tree packed from the class's segments as entries naming their
+    // traits, taken in trait order; the segments must have been kept.
+    SegmentTree SegmentsOf(const SizeClass& sizeClass) const;
+};
 
 // The order of ElementBoxAreaLess: the box widened by m_ElementalFuzz.
 bool CompareElementBoxArea(const CKlvElement* a, const CKlvElement* b);

@@ -98,14 +98,11 @@ public:
     }
 
 private:
-    // The elements whose segments meet the window, each once, by id.
-    void Collect(const MainTreeList& trees, const Box2d& window, ElementGroup& candidates) const
+    // The elements of the classes [first, end) whose segments meet the
+    // window, each once, by id.
+    void Collect(size_t first, size_t end, const Box2d& window, ElementGroup& candidates) const
     {
-        std::vector<SegmentEntry> hits;
-        for (const SegmentTree& tree : trees)
-            tree.query(bgi::intersects(window), std::back_inserter(hits));
-        for (const SegmentEntry& hit : hits)
-            candidates.insert(m_Traits[hit.second].first);
+        m_Trees.Collect(first, end, window, m_Traits, candidates);
     }
 
     // Phase A: elements that pass by a point element are cut there; the
@@ -116,7 +113,7 @@ private:
             if (point && point->GetPointPtr() && !IsNonFiniteXY(*point->GetPointPtr())) {
                 const AcGePoint2d q = *point->GetPointPtr();
                 ElementGroup candidates;
-                Collect(m_Trees, SquareAround(q, WindowMargin()), candidates);
+                Collect(0, m_Trees.size(), SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     SnapOnto(**element, q);
             }
@@ -126,37 +123,35 @@ private:
 
     // Phase B: every pair is met once, by the member of the smaller class or,
     // in one class, by the one taken first; an element whose pairs are done
-    // leaves the index.
+    // is passed over by the later windows. Which one of a class is taken
+    // next decides the order of the crossings and so which of two near ones
+    // survives the merging: a tree of the class's segments, from which each
+    // element taken is removed, keeps that order.
     void SnapPairs()
     {
-        while (!m_Trees.empty()) {
-            m_Copies.push_back(m_Trees.front());
-            SegmentTree& front = m_Trees.front();
+        m_Done.assign(m_Traits.size(), 0);
+        for (size_t c = 0; c < m_Trees.size(); ++c) {
+            m_SearchedClasses = c + 1;
+            SegmentTree front = m_Trees.SegmentsOf(m_Trees.m_Classes[c]);
             while (!front.empty()) {
-                MeetPartnersOfFirst(front);
+                MeetPartnersOfFirst(c, front);
                 PollAbort();
             }
-            m_Trees.pop_front();
             PollAbort();
         }
     }
 
-    void MeetPartnersOfFirst(SegmentTree& front)
+    void MeetPartnersOfFirst(size_t frontClass, SegmentTree& front)
     {
         const SegmentEntry first = *front.begin();
-        const ElementList::iterator x = m_Traits[first.second].first;
+        const size_t xTrait = first.second;
+        const ElementList::iterator x = m_Traits[xTrait].first;
         const Box2d window = WidenedBox(**x, WindowMargin());
-        std::vector<SegmentEntry> hits;
-        for (const SegmentTree& tree : m_Trees)
-            tree.query(bgi::intersects(window), std::back_inserter(hits));
-        std::vector<SegmentEntry> own;
-        ElementGroup candidates;
-        for (const SegmentEntry& hit : hits) {
-            if (hit.second == first.second)
-                own.push_back(hit);
-            else
-                candidates.insert(m_Traits[hit.second].first);
-        }
+        std::vector<SegmentEntry>& own = m_Own;
+        own.clear();
+        front.query(bgi::intersects(window) &&
+                        bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
+                    std::back_inserter(own));
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
             // the search moves on.
@@ -164,12 +159,20 @@ private:
             front.remove(first);
             return;
         }
+        m_Met.clear();
+        for (size_t c = frontClass; c < m_Trees.size(); ++c)
+            m_Trees.Meeting(m_Trees.m_Classes[c], window, m_Met);
+        ElementGroup candidates;
+        for (size_t trait : m_Met)
+            if (trait != xTrait && !m_Done[trait])
+                candidates.insert(m_Traits[trait].first);
         for (const ElementList::iterator& y : candidates)
             MeetPair(x, y);
         front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
         if (front.count(first) > 0)
             front.remove(first);
+        m_Done[xTrait] = 1;
     }
 
     void MeetPair(const ElementList::iterator& x, const ElementList::iterator& y)
@@ -225,7 +228,7 @@ private:
             const AcGePoint2d q(item.x, item.y);
             if (crossing && !crossing->empty() && !IsNonFiniteXY(q)) {
                 ElementGroup candidates;
-                Collect(m_Copies, SquareAround(q, WindowMargin()), candidates);
+                Collect(0, m_SearchedClasses, SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     if (crossing->count(element) == 0)
                         SnapOnto(**element, q);
@@ -236,8 +239,13 @@ private:
 
     ElementList& m_List;
     MainTreeList m_Trees;
-    // Every class tree as built: phase B empties the trees themselves.
-    MainTreeList m_Copies;
+    // The classes phase B got to: those a crossing can have come from.
+    size_t m_SearchedClasses = 0;
+    // By trait: the elements whose pairs phase B has met.
+    std::vector<char> m_Done;
+    // Reused by every element phase B takes.
+    std::vector<SegmentEntry> m_Own;
+    std::vector<size_t> m_Met;
     TraitsDeque m_Traits;
     GridPointVector m_SplitPoints;
 };

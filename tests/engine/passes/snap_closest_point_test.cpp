@@ -172,9 +172,11 @@ protected:
     std::vector<std::vector<CKlvElement*>> Classes(const MainTreeList& trees, const TraitsDeque& traits) const
     {
         std::vector<std::vector<CKlvElement*>> classes;
-        for (const SegmentTree& tree : trees) {
+        for (const SizeClass& sizeClass : trees.m_Classes) {
             std::vector<CKlvElement*> members;
-            for (const SegmentEntry& entry : tree) {
+            for (const ElementBoxEntry& entry : sizeClass.m_Boxes) {
+                EXPECT_GE(entry.second, sizeClass.m_FirstTrait);
+                EXPECT_LT(entry.second, sizeClass.m_EndTrait);
                 CKlvElement* element = *traits.at(entry.second).first;
                 if (std::find(members.begin(), members.end(), element) == members.end())
                     members.push_back(element);
@@ -218,6 +220,14 @@ TEST_F(SizeClassTest, ClassesGrowByAFifthOfTheirFirstBox)
     EXPECT_EQ(Classes(trees, traits), (std::vector<std::vector<CKlvElement*>>{
                                           ById({unit, alike}), {twice}, {large}}));
     EXPECT_EQ(traits.size(), 4u);
+    // Each trait's segments are its own element's, the one left out dropped.
+    ASSERT_EQ(trees.m_Chords.Size(), traits.size());
+    for (size_t trait = 0; trait < traits.size(); ++trait) {
+        const CKlvElement& element = **traits[trait].first;
+        ASSERT_EQ(trees.m_Chords.Count(trait), 1u);
+        EXPECT_EQ(trees.m_Chords.Chord(trait, 0).first.x, element.m_BoxMin.x);
+        EXPECT_EQ(trees.m_Chords.Chord(trait, 0).second.y, element.m_BoxMax.y);
+    }
     // Sorted by box area, the point first and the element that is not a
     // number last.
     EXPECT_EQ(Contents(), (std::vector<CKlvElement*>{point, unit, alike, twice, large, lost}));
@@ -234,13 +244,46 @@ TEST_F(SizeClassTest, ArcsAndCirclesAreIndexedByTheirChords)
     TraitsDeque traits;
     ASSERT_EQ(BuildSizeClassTrees(m_List, trees, traits), RESULT_OK);
     size_t arcEntries = 0, circleEntries = 0;
-    for (const SegmentTree& tree : trees)
-        for (const SegmentEntry& entry : tree) {
-            arcEntries += *traits.at(entry.second).first == arc ? 1 : 0;
-            circleEntries += *traits.at(entry.second).first == circle ? 1 : 0;
-        }
+    for (size_t trait = 0; trait < traits.size(); ++trait) {
+        const size_t chords = trees.m_Chords.Count(trait);
+        arcEntries += *traits[trait].first == arc ? chords : 0;
+        circleEntries += *traits[trait].first == circle ? chords : 0;
+    }
     EXPECT_EQ(arcEntries, 6u);
     EXPECT_EQ(circleEntries, 10u);
+}
+
+TEST_F(SizeClassTest, SegmentsMadeAgainMeetTheWindowsThatKeptOnesMeet)
+{
+    ListBuilder f = Builder();
+    for (int i = 0; i < 6; ++i) {
+        f.Circle(3 * i, 0.5 * i, 1 + 0.3 * i);
+        f.Arc(3 * i + 1, 2, 0.5 + 0.2 * i, 0.3 * i, 0.3 * i + 2);
+        f.Line(3 * i, -2, 3 * i + 2.5, 3);
+    }
+    MainTreeList kept;
+    TraitsDeque keptTraits;
+    ASSERT_EQ(BuildSizeClassTrees(m_List, kept, keptTraits), RESULT_OK);
+    MainTreeList remade;
+    remade.m_Chords.KeepElementsOnly();
+    TraitsDeque remadeTraits;
+    ASSERT_EQ(BuildSizeClassTrees(m_List, remade, remadeTraits), RESULT_OK);
+    size_t met = 0;
+    for (double x = -3; x < 20; x += 0.7)
+        for (double y = -3; y < 5; y += 0.6) {
+            const Box2d window(AcGePoint2d(x, y), AcGePoint2d(x + 0.25, y + 0.25));
+            ElementGroup a, b;
+            kept.Collect(0, kept.size(), window, keptTraits, a);
+            remade.Collect(0, remade.size(), window, remadeTraits, b);
+            std::vector<CKlvElement*> inA, inB;
+            for (const ElementList::iterator& e : a)
+                inA.push_back(*e);
+            for (const ElementList::iterator& e : b)
+                inB.push_back(*e);
+            EXPECT_EQ(ById(inA), ById(inB)) << x << " " << y;
+            met += inA.size();
+        }
+    EXPECT_GT(met, 0u);
 }
 
 }  // namespace

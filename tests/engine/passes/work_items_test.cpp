@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <boost/geometry.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "entity_elements.h"
 #include "engine/element/ChordBands.h"
+#include "engine/element/ElementBoxArea.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/passes/SegmentIndex.h"
 #include "engine/passes/WorkItems.h"
@@ -183,6 +187,103 @@ TEST_F(WorkItemTest, CancellingTakesBackTheItemsOfTheCall)
     EXPECT_TRUE(m_Envelopes.empty());
     EXPECT_EQ(m_List.size(), 4u);
 }
+
+// The growth as the work items are defined: every segment in one list, each
+// found one struck off, element by element in list order; the items as the
+// creation indexes of their members.
+std::vector<std::set<size_t>> ReferenceItems(ElementList& list, const std::vector<CKlvElement*>& made)
+{
+    list.sort(ElementBoxAreaLess());
+    std::vector<ElementList::iterator> traits;
+    SegmentEntryList entries;
+    for (auto e = list.begin(); e != list.end(); ++e) {
+        traits.push_back(e);
+        DividePointItem(e, entries, traits.size() - 1, 4.0, 8.0);
+    }
+    std::vector<bool> struck(entries.size(), false), taken(traits.size(), false);
+    size_t left = entries.size();
+    const auto boxOf = [](const CKlvElement& e) { return Box2d(e.m_BoxMin, e.m_BoxMax); };
+    const double fuzz = g_RunParameters.m_MainFuzz;
+    std::vector<std::set<size_t>> items;
+    for (size_t t = 0; t < traits.size() && left > 0; ++t) {
+        if (taken[t])
+            continue;
+        Box2d box = boxOf(**traits[t]);
+        std::set<size_t> item;
+        bool grew = true;
+        while (grew && left > 0) {
+            grew = false;
+            const Box2d window(AcGePoint2d(box.min_corner().x - fuzz, box.min_corner().y - fuzz),
+                               AcGePoint2d(box.max_corner().x + fuzz, box.max_corner().y + fuzz));
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (struck[i] || !boost::geometry::intersects(entries[i].first, window))
+                    continue;
+                struck[i] = true;
+                --left;
+                grew = true;
+                const size_t owner = entries[i].second;
+                taken[owner] = true;
+                boost::geometry::expand(box, boxOf(**traits[owner]));
+                item.insert(static_cast<size_t>(std::find(made.begin(), made.end(), *traits[owner]) - made.begin()));
+            }
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Scattered lines, arcs and circles, dense enough to chain into clusters that
+// grow over many windows in every direction, sparse enough to leave some apart.
+class GrowthReferenceTest : public WorkItemTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    std::vector<CKlvElement*> Scatter(unsigned seed, ElementList& into)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<CKlvElement*> made;
+        for (int i = 0; i < 160; ++i) {
+            const double x = 40 * unit(random), y = 40 * unit(random), size = 0.3 + 3 * unit(random);
+            const double angle = 2 * kPi * unit(random);
+            AcRxObject* entity = nullptr;
+            switch (i % 4) {
+            case 0:
+                entity = new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d::kZAxis, size);
+                break;
+            case 1:
+                entity = new AcDbArc(AcGePoint3d(x, y, 0), size, angle, angle + 0.5 + 4 * unit(random));
+                break;
+            default:
+                entity = new AcDbLine(AcGePoint3d(x, y, 0),
+                                      AcGePoint3d(x + size * std::cos(angle), y + size * std::sin(angle), 0));
+            }
+            into.push_back(CKlvElement::FromEntity(Add(entity)));
+            made.push_back(into.back());
+        }
+        return made;
+    }
+};
+
+TEST_P(GrowthReferenceTest, ItemsAreThoseOfStrikingOffEverySegmentFound)
+{
+    ElementList reference;
+    const std::vector<CKlvElement*> referenceMade = Scatter(GetParam(), reference);
+    const std::vector<std::set<size_t>> expected = ReferenceItems(reference, referenceMade);
+    ClearElementList(reference);
+
+    const std::vector<CKlvElement*> made = Scatter(GetParam(), m_List);
+    std::vector<std::set<size_t>> items;
+    for (const ElementSet& item : Partition()) {
+        std::set<size_t> indexes;
+        for (const CKlvElement* member : item)
+            indexes.insert(static_cast<size_t>(std::find(made.begin(), made.end(), member) - made.begin()));
+        items.push_back(indexes);
+    }
+    EXPECT_EQ(items, expected);
+    // Clusters of several members, grown over more than one window.
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const std::set<size_t>& i) { return i.size() > 4; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GrowthReferenceTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 // The segment entries of one element, and its box after them.
 class SegmentEntryTest : public WorkItemTest {
