@@ -4,10 +4,13 @@
 
 #include "engine/passes/SnapAndSplit.h"
 
+#include <algorithm>
 #include <boost/geometry.hpp>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "gecurv2d.h"
@@ -21,6 +24,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
 #include "engine/common/PointNear.h"
+#include "engine/passes/CrossingPoints.h"
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/passes/SizeClassTrees.h"
@@ -73,13 +77,62 @@ void SnapOnto(CKlvElement& element, const AcGePoint2d& q)
         GiveClosestParam(element, closest);
 }
 
-void SnapEndsOnto(const CKlvElement& from, CKlvElement& onto)
+// Whether q lies so far outside the box of a line that no point of the line
+// comes within m_MainFuzz of it: twice the tolerance, and a margin for the
+// rounding of the closest point, leave no doubt. Only a line's box is its
+// curve's exact envelope.
+bool IsFarFromLine(const CKlvElement& line, const AcGePoint2d& q)
+{
+    const double fuzz = g_RunParameters.m_MainFuzz;
+    if (!line.IsLine() || !(fuzz >= 0.0) || IsNonFinite(fuzz) || IsNonFiniteXY(q))
+        return false;
+    AcGePoint2d low, high;
+    line.GetBox(low, high);
+    const double scale = std::fabs(low.x) + std::fabs(low.y) + std::fabs(high.x) + std::fabs(high.y) +
+                         std::fabs(q.x) + std::fabs(q.y);
+    const double reach = 2.0 * fuzz + 1e-9 * scale;
+    return q.x < low.x - reach || q.x > high.x + reach || q.y < low.y - reach || q.y > high.y + reach;
+}
+
+// The end points of an element, or none when it gives no ends.
+std::deque<AcGePoint2d> EndsOf(const CKlvElement& element)
 {
     std::deque<AcGePoint2d> ends;
-    if (from.GetEndPoints(ends) != RESULT_OK)
-        return;
+    if (element.GetEndPoints(ends) != RESULT_OK)
+        ends.clear();
+    return ends;
+}
+
+void SnapEndsOnto(const std::deque<AcGePoint2d>& ends, CKlvElement& onto)
+{
     for (const AcGePoint2d& end : ends)
-        SnapOnto(onto, end);
+        if (!IsFarFromLine(onto, end))
+            SnapOnto(onto, end);
+}
+
+// Elements met by a query, each once, in ascending id: sorting the hits
+// costs less than a set when a window meets many elements.
+typedef std::vector<ElementList::iterator> CandidateList;
+
+// Sorts by keys read once, not looked up behind the positions per compare,
+// and keeps one item per key: equal keys are one element.
+template <class Item, class Key>
+void SortUniqueBy(std::vector<Item>& items, Key key)
+{
+    std::vector<std::pair<int32_t, Item>> keyed;
+    keyed.reserve(items.size());
+    for (const Item& item : items)
+        keyed.emplace_back(key(item), item);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    items.clear();
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i - 1].first != keyed[i].first)
+            items.push_back(keyed[i].second);
+}
+
+void SortCandidates(CandidateList& candidates)
+{
+    SortUniqueBy(candidates, [](const ElementList::iterator& c) { return (*c)->GetId(); });
 }
 
 // The trees, their copies and the split points of one call.
@@ -91,21 +144,25 @@ public:
     {
         if (BuildSizeClassTrees(m_List, m_Trees, m_Traits) != RESULT_OK)
             return;
+        m_Met.resize(m_Traits.size());
         RunPhase([&] { SnapPoints(points); });
         RunPhase([&] { SnapPairs(); });
-        MergeNearPointSets(m_SplitPoints);
+        // Bringing the points back from the merge's grid moves them as it
+        // always has; the merge itself finds nothing left to join.
+        MergeNearPointSets(m_Crossings.Items());
         RunPhase([&] { SnapPassingElements(); });
     }
 
 private:
     // The elements whose segments meet the window, each once, by id.
-    void Collect(const MainTreeList& trees, const Box2d& window, ElementGroup& candidates) const
+    void Collect(const MainTreeList& trees, const Box2d& window, CandidateList& candidates) const
     {
         std::vector<SegmentEntry> hits;
         for (const SegmentTree& tree : trees)
             tree.query(bgi::intersects(window), std::back_inserter(hits));
         for (const SegmentEntry& hit : hits)
-            candidates.insert(m_Traits[hit.second].first);
+            candidates.push_back(m_Traits[hit.second].first);
+        SortCandidates(candidates);
     }
 
     // Phase A: elements that pass by a point element are cut there; the
@@ -115,7 +172,7 @@ private:
         for (const CKlvElement* point : points) {
             if (point && point->GetPointPtr() && !IsNonFiniteXY(*point->GetPointPtr())) {
                 const AcGePoint2d q = *point->GetPointPtr();
-                ElementGroup candidates;
+                CandidateList candidates;
                 Collect(m_Trees, SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     SnapOnto(**element, q);
@@ -141,6 +198,26 @@ private:
         }
     }
 
+    // What the pair search asks of an element with every partner, asked once:
+    // its ends and closure do not change while the pairs are met.
+    struct MetElement {
+        bool known = false;
+        bool closed = false;
+        std::deque<AcGePoint2d> ends;
+    };
+
+    const MetElement& Met(size_t trait)
+    {
+        MetElement& met = m_Met[trait];
+        if (!met.known) {
+            const CKlvElement& element = **m_Traits[trait].first;
+            met.closed = element.IsClosed();
+            met.ends = EndsOf(element);
+            met.known = true;
+        }
+        return met;
+    }
+
     void MeetPartnersOfFirst(SegmentTree& front)
     {
         const SegmentEntry first = *front.begin();
@@ -150,13 +227,15 @@ private:
         for (const SegmentTree& tree : m_Trees)
             tree.query(bgi::intersects(window), std::back_inserter(hits));
         std::vector<SegmentEntry> own;
-        ElementGroup candidates;
+        // Partners by their traits, one trait per element.
+        std::vector<size_t> partners;
         for (const SegmentEntry& hit : hits) {
             if (hit.second == first.second)
                 own.push_back(hit);
             else
-                candidates.insert(m_Traits[hit.second].first);
+                partners.push_back(hit.second);
         }
+        SortUniqueBy(partners, [this](size_t trait) { return (*m_Traits[trait].first)->GetId(); });
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
             // the search moves on.
@@ -164,18 +243,22 @@ private:
             front.remove(first);
             return;
         }
-        for (const ElementList::iterator& y : candidates)
-            MeetPair(x, y);
+        for (size_t y : partners)
+            MeetPair(first.second, y);
         front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
         if (front.count(first) > 0)
             front.remove(first);
     }
 
-    void MeetPair(const ElementList::iterator& x, const ElementList::iterator& y)
+    void MeetPair(size_t xTrait, size_t yTrait)
     {
+        const ElementList::iterator& x = m_Traits[xTrait].first;
+        const ElementList::iterator& y = m_Traits[yTrait].first;
         CKlvElement& a = **x;
         CKlvElement& b = **y;
+        const MetElement& metA = Met(xTrait);
+        const MetElement& metB = Met(yTrait);
         std::list<double> paramsA, paramsB;
         const bool crossed = IntersectElements(a, b, paramsA, paramsB);
         if (crossed && paramsA.size() == paramsB.size()) {
@@ -186,19 +269,15 @@ private:
                 AddSplitParam(a, *ta);
                 AddSplitParam(b, *tb);
                 const AcGePoint2d at = a.GetPointAtParam(*ta);
-                GridPoint item;
-                item.x = at.x;
-                item.y = at.y;
-                item.payload = SplitPointElements{x, y};
-                m_SplitPoints.push_back(item);
+                m_Crossings.Add(at.x, at.y, x, y);
             }
         }
-        if (!crossed && (a.IsClosed() || b.IsClosed()) && a.GetCurve() && b.GetCurve())
+        if (!crossed && (metA.closed || metB.closed) && a.GetCurve() && b.GetCurve())
             MeetNearClosed(a, b);
-        if (!a.IsClosed())
-            SnapEndsOnto(a, b);
-        if (!b.IsClosed())
-            SnapEndsOnto(b, a);
+        if (!metA.closed)
+            SnapEndsOnto(metA.ends, b);
+        if (!metB.closed)
+            SnapEndsOnto(metB.ends, a);
     }
 
     // A closed element that only comes near the other is cut at the closest
@@ -220,11 +299,11 @@ private:
     // crossing of others is cut there too.
     void SnapPassingElements()
     {
-        for (const GridPoint& item : m_SplitPoints) {
+        for (const GridPoint& item : m_Crossings.Items()) {
             const SplitPointElements* crossing = boost::any_cast<SplitPointElements>(&item.payload);
             const AcGePoint2d q(item.x, item.y);
             if (crossing && !crossing->empty() && !IsNonFiniteXY(q)) {
-                ElementGroup candidates;
+                CandidateList candidates;
                 Collect(m_Copies, SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     if (crossing->count(element) == 0)
@@ -239,7 +318,8 @@ private:
     // Every class tree as built: phase B empties the trees themselves.
     MainTreeList m_Copies;
     TraitsDeque m_Traits;
-    GridPointVector m_SplitPoints;
+    std::vector<MetElement> m_Met;
+    CCrossingPoints m_Crossings;
 };
 
 // Replaces every element that has stored parameters by its pieces, appended

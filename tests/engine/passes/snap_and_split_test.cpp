@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -215,6 +216,20 @@ TEST_F(SnapAndSplitTest, GridOfCrossingLinesCutsEveryLineAtEveryCrossing)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             EXPECT_EQ(EndsAt(AcGePoint2d(2 * i, 2 * j)), 4u) << i << ", " << j;
+}
+
+TEST_F(SnapAndSplitTest, StarOfLinesThroughOnePointIsCutOnceEachAtThatPoint)
+{
+    ListBuilder f = Builder();
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        const double a = kPi * (i + 0.37) / n;
+        f.Line(10 * std::cos(a), 10 * std::sin(a), -10 * std::cos(a), -10 * std::sin(a));
+    }
+    ASSERT_EQ(SnapAndSplitElements(m_List), RESULT_OK);
+    EXPECT_EQ(m_List.size(), static_cast<size_t>(2 * n));
+    EXPECT_EQ(EndsAt(AcGePoint2d(0, 0), 1e-9), static_cast<size_t>(2 * n));
+    EXPECT_NEAR(TotalLength(), 20.0 * n, 1e-6);
 }
 
 TEST_F(SnapAndSplitTest, UntouchedElementsKeepTheirPlacePiecesFollowAndPointsComeLast)
