@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gecurv2d.h"
+#include "geintrvl.h"
 #include "gepnt2d.h"
 #include "getol.h"
 #include "engine/element/ClosestPointOnElement.h"
@@ -151,6 +152,7 @@ public:
         // always has; the merge itself finds nothing left to join.
         MergeNearPointSets(m_Crossings.Items());
         RunPhase([&] { SnapPassingElements(); });
+        CutTouchedAcross();
     }
 
 private:
@@ -261,6 +263,7 @@ private:
         const MetElement& metB = Met(yTrait);
         std::list<double> paramsA, paramsB;
         const bool crossed = IntersectElements(a, b, paramsA, paramsB);
+        size_t met = 0;
         if (crossed && paramsA.size() == paramsB.size()) {
             // Crossings at an end are the end snapping's.
             for (auto ta = paramsA.begin(), tb = paramsB.begin(); ta != paramsA.end(); ++ta, ++tb) {
@@ -270,10 +273,15 @@ private:
                 AddSplitParam(b, *tb);
                 const AcGePoint2d at = a.GetPointAtParam(*ta);
                 m_Crossings.Add(at.x, at.y, x, y);
+                ++met;
             }
         }
         if (!crossed && (metA.closed || metB.closed) && a.GetCurve() && b.GetCurve())
-            MeetNearClosed(a, b);
+            met = MeetNearClosed(a, b) ? 1 : 0;
+        if (met == 1 && metA.closed && metB.closed) {
+            m_TouchedClosed.push_back(x);
+            m_TouchedClosed.push_back(y);
+        }
         if (!metA.closed)
             SnapEndsOnto(metA.ends, b);
         if (!metB.closed)
@@ -282,17 +290,41 @@ private:
 
     // A closed element that only comes near the other is cut at the closest
     // points of the two, the tolerance itself included.
-    static void MeetNearClosed(CKlvElement& a, CKlvElement& b)
+    // Whether the two met there.
+    static bool MeetNearClosed(CKlvElement& a, CKlvElement& b)
     {
         AcGePoint2d onB = AcGePoint2d::kOrigin;
         const AcGePoint2d onA = a.GetCurve()->closestPointTo(*b.GetCurve(), onB, AcGeContext::gTol);
         if (!(onA.distanceTo(onB) <= g_RunParameters.m_MainFuzz))
-            return;
+            return false;
         double t = 0.0;
         if (a.GetParamAtPoint(onA, t))
             AddSplitParam(a, t);
         if (b.GetParamAtPoint(onB, t))
             AddSplitParam(b, t);
+        return true;
+    }
+
+    // A closed element cut at one point only stays whole, a boundary of its
+    // own. One that touches another closed element there (circles in a row)
+    // is cut across from that point as well, so that both become arcs that
+    // meet at the touching point and the outline runs round them together,
+    // as round two squares that share a corner.
+    void CutTouchedAcross()
+    {
+        for (const ElementList::iterator& e : m_TouchedClosed) {
+            CKlvElement& element = **e;
+            const AcGeCurve2d* curve = element.GetCurve();
+            if (!curve || element.m_SplitParams.size() != 1)
+                continue;
+            AcGeInterval interval(1e-12);
+            curve->getInterval(interval);
+            const double lower = interval.lowerBound(), upper = interval.upperBound();
+            double across = *element.m_SplitParams.begin() + 0.5 * (upper - lower);
+            if (across > upper)
+                across -= upper - lower;
+            AddSplitParam(element, across);
+        }
     }
 
     // Phase C: an element that passes strictly within m_MainFuzz of a
@@ -319,6 +351,8 @@ private:
     MainTreeList m_Copies;
     TraitsDeque m_Traits;
     std::vector<MetElement> m_Met;
+    // Closed elements that met another closed element at a single point.
+    std::vector<ElementList::iterator> m_TouchedClosed;
     CCrossingPoints m_Crossings;
 };
 

@@ -115,6 +115,24 @@ const MeetCase kMeetCases[] = {
          return std::vector<CKlvElement*>{circle};
      },
      2, 0, 1, 0, {{{0, 5.01}, 2}}},
+    {"CirclesTouchingAreCutThereAndAcross",
+     [](ListBuilder& f) {
+         // Each halves into arcs that meet where the circles touch.
+         f.Circle(0, 0, 5);
+         f.Circle(10, 0, 5);
+         return std::vector<CKlvElement*>{};
+     },
+     0, 4, 0, 0, {{{5, 0}, 4}, {{-5, 0}, 2}, {{15, 0}, 2}}},
+    {"CircleTouchingACircleAndCrossedByALineKeepsItsCuts",
+     [](ListBuilder& f) {
+         f.Circle(0, 0, 5);
+         f.Circle(10, 0, 5);
+         f.Line(10, -10, 10, 10);
+         return std::vector<CKlvElement*>{};
+     },
+     // The crossed circle is cut where the line crosses it and where it
+     // touches the other: three arcs.
+     3, 5, 0, 0, {{{5, 0}, 4}, {{-5, 0}, 2}, {{10, 5}, 4}, {{10, -5}, 4}}},
     {"OverlappingCollinearLinesCutEachOtherAtTheirEnds",
      [](ListBuilder& f) {
          f.Line(0, 0, 10, 0);
