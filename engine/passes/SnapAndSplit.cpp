@@ -267,7 +267,8 @@ private:
         if (crossed && paramsA.size() == paramsB.size()) {
             // Crossings at an end are the end snapping's.
             for (auto ta = paramsA.begin(), tb = paramsB.begin(); ta != paramsA.end(); ++ta, ++tb) {
-                if (IsNonFinite(*ta) || IsNonFinite(*tb) || !a.IsInteriorParam(*ta) || !b.IsInteriorParam(*tb))
+                if (IsNonFinite(*ta) || IsNonFinite(*tb) || !a.IsInteriorParam(*ta, metA.closed) ||
+                    !b.IsInteriorParam(*tb, metB.closed))
                     continue;
                 AddSplitParam(a, *ta);
                 AddSplitParam(b, *tb);
