@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gearc2d.h"
 #include "gecurv2d.h"
 #include "geintrvl.h"
 #include "gepnt2d.h"
@@ -279,7 +280,7 @@ private:
         }
         if (!crossed && (metA.closed || metB.closed) && a.GetCurve() && b.GetCurve())
             met = MeetNearClosed(a, b) ? 1 : 0;
-        if (met == 1 && metA.closed && metB.closed) {
+        if (met == 1 && AreTouchingCircles(a, b)) {
             m_TouchedClosed.push_back(x);
             m_TouchedClosed.push_back(y);
         }
@@ -290,8 +291,7 @@ private:
     }
 
     // A closed element that only comes near the other is cut at the closest
-    // points of the two, the tolerance itself included.
-    // Whether the two met there.
+    // points of the two, the tolerance itself included; whether it was.
     static bool MeetNearClosed(CKlvElement& a, CKlvElement& b)
     {
         AcGePoint2d onB = AcGePoint2d::kOrigin;
@@ -306,11 +306,20 @@ private:
         return true;
     }
 
-    // A closed element cut at one point only stays whole, a boundary of its
-    // own. One that touches another closed element there (circles in a row)
-    // is cut across from that point as well, so that both become arcs that
-    // meet at the touching point and the outline runs round them together,
-    // as round two squares that share a corner.
+    // Two circles about different centres that met at one point touch there;
+    // one circle drawn twice meets itself everywhere.
+    static bool AreTouchingCircles(const CKlvElement& a, const CKlvElement& b)
+    {
+        const AcGeCircArc2d* first = a.IsCircle() ? a.AsCircle() : nullptr;
+        const AcGeCircArc2d* second = b.IsCircle() ? b.AsCircle() : nullptr;
+        return first && second && first->center().distanceTo(second->center()) > g_RunParameters.m_ElementalFuzz;
+    }
+
+    // A circle cut at one point only stays whole, a boundary of its own. One
+    // that touches another circle there (circles in a row) is cut across
+    // from that point as well, so that both become arcs that meet at the
+    // touching point and the outline runs round them together, as round two
+    // squares that share a corner.
     void CutTouchedAcross()
     {
         for (const ElementList::iterator& e : m_TouchedClosed) {
@@ -352,7 +361,7 @@ private:
     MainTreeList m_Copies;
     TraitsDeque m_Traits;
     std::vector<MetElement> m_Met;
-    // Closed elements that met another closed element at a single point.
+    // Circles that touched another circle at a single point.
     std::vector<ElementList::iterator> m_TouchedClosed;
     CCrossingPoints m_Crossings;
 };

@@ -123,6 +123,12 @@ const MeetCase kMeetCases[] = {
          return std::vector<CKlvElement*>{};
      },
      0, 4, 0, 0, {{{5, 0}, 4}, {{-5, 0}, 2}, {{15, 0}, 2}}},
+    {"OneCircleDrawnTwiceStaysWhole",
+     [](ListBuilder& f) {
+         // Left for the removal of repeated closed elements.
+         return std::vector<CKlvElement*>{f.Circle(0, 0, 5), f.Circle(0, 0, 5)};
+     },
+     0, 0, 2, 0, {}},
     {"CircleTouchingACircleAndCrossedByALineKeepsItsCuts",
      [](ListBuilder& f) {
          f.Circle(0, 0, 5);
