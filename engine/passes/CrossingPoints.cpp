@@ -84,13 +84,18 @@ void CCrossingPoints::ListAround(size_t item)
     }
 }
 
-void CCrossingPoints::Add(double x, double y, const ElementList::iterator& a, const ElementList::iterator& b)
+size_t CCrossingPoints::Members(size_t item) const
+{
+    return boost::any_cast<const SplitPointElements&>(m_Items[item].payload).size();
+}
+
+size_t CCrossingPoints::Add(double x, double y, const ElementList::iterator& a, const ElementList::iterator& b)
 {
     if (!IsFinitePoint(x, y)) {
         // A point that is not a number meets no other: an item of its own.
         m_Items.push_back(CrossingItem(x, y, a, b));
         NoteAdded(a, b);
-        return;
+        return m_Items.size() - 1;
     }
     const size_t near = FindEarliestNear(x, y);
     if (near < m_Items.size()) {
@@ -102,9 +107,10 @@ void CCrossingPoints::Add(double x, double y, const ElementList::iterator& a, co
             elements.insert(a);
         last.first = a;
         last.second = elements.insert(std::next(last.second), b);
-        return;
+        return near;
     }
     m_Items.push_back(CrossingItem(x, y, a, b));
     NoteAdded(a, b);
     ListAround(m_Items.size() - 1);
+    return m_Items.size() - 1;
 }

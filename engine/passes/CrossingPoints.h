@@ -17,8 +17,10 @@ class CCrossingPoints {
 public:
     CCrossingPoints();
 
-    // The crossing of `a` and `b` at (x, y).
-    void Add(double x, double y, const ElementList::iterator& a, const ElementList::iterator& b);
+    // The crossing of `a` and `b` at (x, y); the index of the item that holds it.
+    size_t Add(double x, double y, const ElementList::iterator& a, const ElementList::iterator& b);
+    // How many elements cross at the item.
+    size_t Members(size_t item) const;
     GridPointVector& Items() { return m_Items; }
 
 private:

@@ -207,7 +207,13 @@ private:
         bool known = false;
         bool closed = false;
         std::deque<AcGePoint2d> ends;
+        // The last crossing of a crowd of elements it takes part in.
+        size_t crowd = kNoCrowd;
     };
+    static constexpr size_t kNoCrowd = static_cast<size_t>(-1);
+    // So many elements crossing at one place are a crowd: beyond what any
+    // ordinary drawing makes meet at one point.
+    static constexpr size_t kCrowd = 64;
 
     const MetElement& Met(size_t trait)
     {
@@ -262,6 +268,13 @@ private:
         CKlvElement& b = **y;
         const MetElement& metA = Met(xTrait);
         const MetElement& metB = Met(yTrait);
+        if (metA.crowd != kNoCrowd && metA.crowd == metB.crowd && a.IsLine() && b.IsLine()) {
+            // Two lines that both cross a crowd of others at one place meet
+            // there too: both are cut there already.
+            SnapEndsOnto(metA.ends, b);
+            SnapEndsOnto(metB.ends, a);
+            return;
+        }
         std::list<double> paramsA, paramsB;
         const bool crossed = IntersectElements(a, b, paramsA, paramsB);
         size_t met = 0;
@@ -274,7 +287,11 @@ private:
                 AddSplitParam(a, *ta);
                 AddSplitParam(b, *tb);
                 const AcGePoint2d at = a.GetPointAtParam(*ta);
-                m_Crossings.Add(at.x, at.y, x, y);
+                const size_t item = m_Crossings.Add(at.x, at.y, x, y);
+                if (m_Crossings.Members(item) >= kCrowd) {
+                    m_Met[xTrait].crowd = item;
+                    m_Met[yTrait].crowd = item;
+                }
                 ++met;
             }
         }
