@@ -5,9 +5,14 @@
 
 bool CKlvElement::IsInteriorParam(const double& t) const
 {
+    return m_pCurve && IsInteriorParam(t, IsClosed());
+}
+
+bool CKlvElement::IsInteriorParam(const double& t, bool closed) const
+{
     if (!m_pCurve)
         return false;
-    if (IsClosed())
+    if (closed)
         return true;
     AcGeInterval interval(1e-12);
     m_pCurve->getInterval(interval);

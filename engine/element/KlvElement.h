@@ -127,6 +127,8 @@ public:
     // Whether a cut at t leaves no piece within m_ParamTol of an end; every
     // parameter of a closed element is.
     bool IsInteriorParam(const double& t) const;
+    // The same for a caller that knows already whether the element is closed.
+    bool IsInteriorParam(const double& t, bool closed) const;
     // An arc becomes the full circle it lies on, without its entity; length,
     // parameter tolerance and box stay (they are asked of closed arcs only).
     // Other kinds stay as they are.

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "gecurv2d.h"
+#include "geintrvl.h"
+#include "gevec2d.h"
 #include "gevec3d.h"
+#include "engine/element/KlvElement.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/ErrorBox.h"
@@ -15,9 +19,13 @@ namespace {
 // A node's records from the smallest angle to the largest.
 typedef std::vector<const CKlvBoundaryNode*> AngleOrder;
 
+const double kPi = 3.141592653589793;
 const double kTwoPi = 6.283185307179586;
-// Tangents closer than this leave in one direction; their chords decide.
+// Tangents closer than this leave in one direction; how the edges bend, then
+// their chords, decide.
 const double kSameTangent = 1e-9;
+// Curvatures closer than this part of the larger one bend alike.
+const double kSameBend = 1e-9;
 
 // The direction in which a record's edge leaves the node that holds it: its
 // true tangent, and the chord that GetEndDirection gives to tell apart edges
@@ -42,34 +50,92 @@ double AngleFromTo(const AcGeVector3d& u, const AcGeVector3d& v)
     return std::isnan(angle) ? 0.0 : angle;
 }
 
+// A chord angle from the reference as a turn to the left (above 0) or to the
+// right (below 0) of it.
+double SignedTurn(double angle) { return angle > kPi ? angle - kTwoPi : angle; }
+
 struct AngledRecord {
     double tangent;
+    double curvature;
     double chord;
     size_t group;
+    size_t bend;
     size_t rank;
     const CKlvBoundaryNode* record;
 };
 
-// The node's records by the angle of their tangents from `reference`, equal
-// tangents by the angle of their chords; still equal ones keep the set's
-// order, element id ascending. A tangent a hair short of a full turn is the
-// reference's own direction.
-AngleOrder OrderByAngle(const NodeRecordSet& records, const AcGeVector3d& reference)
+// How sharply the edge turns as it leaves the node: its signed curvature
+// there, above 0 turning to the left; 0 for a line.
+double LeavingCurvature(const CKlvBoundaryNode& record)
+{
+    const CKlvElement* element = record.GetElement();
+    if (!element || !element->GetCurve() || element->IsLine())
+        return 0.0;
+    const int16_t end = static_cast<int16_t>(1 - record.m_EndFlag);
+    AcGeInterval interval(1e-12);
+    element->GetCurve()->getInterval(interval);
+    AcGeVector2dArray derivatives;
+    element->GetCurve()->evalPoint(end == 0 ? interval.lowerBound() : interval.upperBound(), 2, derivatives);
+    if (derivatives.length() < 2)
+        return 0.0;
+    const double speed = derivatives[0].length();
+    const double curvature = derivatives[0].crossProduct(derivatives[1]) / (speed * speed * speed);
+    if (!std::isfinite(curvature))
+        return 0.0;
+    // Walked from its end, the curve turns the other way.
+    return end == 0 ? curvature : -curvature;
+}
+
+// Whether two curvatures bend alike: within a hair of the larger one.
+bool BendAlike(double a, double b) { return std::fabs(a - b) <= kSameBend * std::fmax(std::fabs(a), std::fabs(b)); }
+
+// The node's records by the angle of their tangents from `reference`; edges
+// that leave along one tangent by how sharply they turn, then by the angle
+// of their chords; still equal ones keep the set's order, element id
+// ascending. A tangent a hair short of a full turn is the reference's own
+// direction. Edges that leave along the tangent of `walked`, the element the
+// walk came by, lie to its left or right as they turn from it: those to its
+// right come a hair short of the full turn, last, as where two arcs touch.
+AngleOrder OrderByAngle(const NodeRecordSet& records, const AcGeVector3d& reference,
+                        const CKlvBoundaryNode* walked = nullptr)
 {
     std::vector<AngledRecord> angled;
     for (const CKlvBoundaryNode& record : records) {
         double tangent = AngleFromTo(reference, LeavingTangent(record));
         if (tangent > kTwoPi - kSameTangent)
             tangent = 0.0;
-        angled.push_back({tangent, AngleFromTo(reference, LeavingDirection(record)), 0, angled.size(), &record});
+        angled.push_back({tangent, LeavingCurvature(record), AngleFromTo(reference, LeavingDirection(record)), 0, 0,
+                          angled.size(), &record});
+    }
+    const auto isWalked = [walked](const AngledRecord& a) { return a.record->m_Element == walked->m_Element; };
+    const auto own = walked ? std::find_if(angled.begin(), angled.end(), isWalked) : angled.end();
+    if (own != angled.end() && own->tangent <= kSameTangent) {
+        const double ownCurvature = own->curvature;
+        const double ownTurn = SignedTurn(own->chord);
+        for (AngledRecord& a : angled) {
+            if (a.tangent > kSameTangent || &a == &*own)
+                continue;
+            if (BendAlike(a.curvature, ownCurvature) ? SignedTurn(a.chord) < ownTurn : a.curvature < ownCurvature)
+                a.tangent = kTwoPi;
+        }
     }
     std::stable_sort(angled.begin(), angled.end(),
                      [](const AngledRecord& a, const AngledRecord& b) { return a.tangent < b.tangent; });
     for (size_t i = 1; i < angled.size(); ++i)
         angled[i].group = angled[i].tangent - angled[i - 1].tangent > kSameTangent ? i : angled[i - 1].group;
+    std::stable_sort(angled.begin(), angled.end(), [](const AngledRecord& a, const AngledRecord& b) {
+        return a.group != b.group ? a.group < b.group : a.curvature < b.curvature;
+    });
+    for (size_t i = 1; i < angled.size(); ++i) {
+        const AngledRecord& before = angled[i - 1];
+        const bool alike = angled[i].group == before.group && BendAlike(angled[i].curvature, before.curvature);
+        angled[i].bend = alike ? before.bend : i;
+    }
     std::sort(angled.begin(), angled.end(), [](const AngledRecord& a, const AngledRecord& b) {
         if (a.group != b.group)
             return a.group < b.group;
+        if (a.bend != b.bend)
+            return a.bend < b.bend;
         if (a.chord != b.chord)
             return a.chord < b.chord;
         return a.rank < b.rank;
@@ -130,7 +196,7 @@ int NextEdgeAtNode(const BoundaryNodeMap& graph, const CKlvBoundaryNode& current
         return -111;
     }
     // Back into the element just walked: its record comes at angle 0.
-    const AngleOrder order = OrderByAngle(reached->second, ArrivingTangent(current));
+    const AngleOrder order = OrderByAngle(reached->second, ArrivingTangent(current), &current);
     AngleOrder::const_iterator chosen = std::prev(order.end());
     if ((*chosen)->m_Element == current.m_Element && chosen != order.begin())
         --chosen;

@@ -73,6 +73,15 @@ bool Joins(const CKlvBoundaryNode& cur, const CKlvBoundaryNode& nxt, const AcGeT
     return false;
 }
 
+// Arcs of one circle that run all the way round to where they leave, with
+// more of the loop beside them (circles in a row touching at one point),
+// would give one vertex of no chord and a bulge of a full turn: they stay
+// apart. A loop that is all one circle joins into that circle.
+bool ClosesOnItself(const CKlvBoundaryNode& cur, const CKlvBoundaryNode& nxt, size_t loopSize)
+{
+    return loopSize > 2 && Leaves(cur).distanceTo(Arrives(nxt)) <= g_RunParameters.m_SubFuzz;
+}
+
 }  // namespace
 
 int FindArcJoints(LoopBimap& loop, std::deque<ElementList::iterator>& merged)
@@ -87,7 +96,7 @@ int FindArcJoints(LoopBimap& loop, std::deque<ElementList::iterator>& merged)
     EntryIter nxt = std::next(cur);
     std::vector<AcGePoint2d> dropped;
     while (cur != walk.end()) {
-        if (Joins(cur->second, nxt->second, tol, dropped)) {
+        if (Joins(cur->second, nxt->second, tol, dropped) && !ClosesOnItself(cur->second, nxt->second, walk.size())) {
             dropped.push_back(Leaves(nxt->second));
             merged.push_back(nxt->second.m_Element);
             nxt = wrap(walk.erase(nxt));

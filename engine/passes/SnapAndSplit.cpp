@@ -4,13 +4,18 @@
 
 #include "engine/passes/SnapAndSplit.h"
 
+#include <algorithm>
 #include <boost/geometry.hpp>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <list>
+#include <utility>
 #include <vector>
 
+#include "gearc2d.h"
 #include "gecurv2d.h"
+#include "geintrvl.h"
 #include "gepnt2d.h"
 #include "getol.h"
 #include "engine/element/ClosestPointOnElement.h"
@@ -21,6 +26,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/common/NonFinite.h"
 #include "engine/common/PointNear.h"
+#include "engine/passes/CrossingPoints.h"
 #include "engine/passes/RedundantElements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/passes/SizeClassTrees.h"
@@ -73,13 +79,62 @@ void SnapOnto(CKlvElement& element, const AcGePoint2d& q)
         GiveClosestParam(element, closest);
 }
 
-void SnapEndsOnto(const CKlvElement& from, CKlvElement& onto)
+// Whether q lies so far outside the box of a line that no point of the line
+// comes within m_MainFuzz of it: twice the tolerance, and a margin for the
+// rounding of the closest point, leave no doubt. Only a line's box is its
+// curve's exact envelope.
+bool IsFarFromLine(const CKlvElement& line, const AcGePoint2d& q)
+{
+    const double fuzz = g_RunParameters.m_MainFuzz;
+    if (!line.IsLine() || !(fuzz >= 0.0) || IsNonFinite(fuzz) || IsNonFiniteXY(q))
+        return false;
+    AcGePoint2d low, high;
+    line.GetBox(low, high);
+    const double scale = std::fabs(low.x) + std::fabs(low.y) + std::fabs(high.x) + std::fabs(high.y) +
+                         std::fabs(q.x) + std::fabs(q.y);
+    const double reach = 2.0 * fuzz + 1e-9 * scale;
+    return q.x < low.x - reach || q.x > high.x + reach || q.y < low.y - reach || q.y > high.y + reach;
+}
+
+// The end points of an element, or none when it gives no ends.
+std::deque<AcGePoint2d> EndsOf(const CKlvElement& element)
 {
     std::deque<AcGePoint2d> ends;
-    if (from.GetEndPoints(ends) != RESULT_OK)
-        return;
+    if (element.GetEndPoints(ends) != RESULT_OK)
+        ends.clear();
+    return ends;
+}
+
+void SnapEndsOnto(const std::deque<AcGePoint2d>& ends, CKlvElement& onto)
+{
     for (const AcGePoint2d& end : ends)
-        SnapOnto(onto, end);
+        if (!IsFarFromLine(onto, end))
+            SnapOnto(onto, end);
+}
+
+// Elements met by a query, each once, in ascending id: sorting the hits
+// costs less than a set when a window meets many elements.
+typedef std::vector<ElementList::iterator> CandidateList;
+
+// Sorts by keys read once, not looked up behind the positions per compare,
+// and keeps one item per key: equal keys are one element.
+template <class Item, class Key>
+void SortUniqueBy(std::vector<Item>& items, Key key)
+{
+    std::vector<std::pair<int32_t, Item>> keyed;
+    keyed.reserve(items.size());
+    for (const Item& item : items)
+        keyed.emplace_back(key(item), item);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    items.clear();
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i - 1].first != keyed[i].first)
+            items.push_back(keyed[i].second);
+}
+
+void SortCandidates(CandidateList& candidates)
+{
+    SortUniqueBy(candidates, [](const ElementList::iterator& c) { return (*c)->GetId(); });
 }
 
 // The trees, their copies and the split points of one call.
@@ -91,18 +146,27 @@ public:
     {
         if (BuildSizeClassTrees(m_List, m_Trees, m_Traits) != RESULT_OK)
             return;
+        m_Met.resize(m_Traits.size());
         RunPhase([&] { SnapPoints(points); });
         RunPhase([&] { SnapPairs(); });
-        MergeNearPointSets(m_SplitPoints);
+        // Bringing the points back from the merge's grid moves them as it
+        // always has; the merge itself finds nothing left to join.
+        MergeNearPointSets(m_Crossings.Items());
         RunPhase([&] { SnapPassingElements(); });
+        CutTouchedAcross();
     }
 
 private:
     // The elements of the classes [first, end) whose segments meet the
     // window, each once, by id.
-    void Collect(size_t first, size_t end, const Box2d& window, ElementGroup& candidates) const
+    void Collect(size_t first, size_t end, const Box2d& window, CandidateList& candidates) const
     {
-        m_Trees.Collect(first, end, window, m_Traits, candidates);
+        std::vector<size_t> met;
+        for (size_t c = first; c < end && c < m_Trees.size(); ++c)
+            m_Trees.Meeting(m_Trees.m_Classes[c], window, met);
+        for (size_t trait : met)
+            candidates.push_back(m_Traits[trait].first);
+        SortCandidates(candidates);
     }
 
     // Phase A: elements that pass by a point element are cut there; the
@@ -112,7 +176,7 @@ private:
         for (const CKlvElement* point : points) {
             if (point && point->GetPointPtr() && !IsNonFiniteXY(*point->GetPointPtr())) {
                 const AcGePoint2d q = *point->GetPointPtr();
-                ElementGroup candidates;
+                CandidateList candidates;
                 Collect(0, m_Trees.size(), SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     SnapOnto(**element, q);
@@ -141,6 +205,32 @@ private:
         }
     }
 
+    // What the pair search asks of an element with every partner, asked once:
+    // its ends and closure do not change while the pairs are met.
+    struct MetElement {
+        bool known = false;
+        bool closed = false;
+        std::deque<AcGePoint2d> ends;
+        // The last crossing of a crowd of elements it takes part in.
+        size_t crowd = kNoCrowd;
+    };
+    static constexpr size_t kNoCrowd = static_cast<size_t>(-1);
+    // So many elements crossing at one place are a crowd: beyond what any
+    // ordinary drawing makes meet at one point.
+    static constexpr size_t kCrowd = 64;
+
+    const MetElement& Met(size_t trait)
+    {
+        MetElement& met = m_Met[trait];
+        if (!met.known) {
+            const CKlvElement& element = **m_Traits[trait].first;
+            met.closed = element.IsClosed();
+            met.ends = EndsOf(element);
+            met.known = true;
+        }
+        return met;
+    }
+
     void MeetPartnersOfFirst(size_t frontClass, SegmentTree& front)
     {
         const SegmentEntry first = *front.begin();
@@ -159,15 +249,18 @@ private:
             front.remove(first);
             return;
         }
-        m_Met.clear();
+        m_Meeting.clear();
         for (size_t c = frontClass; c < m_Trees.size(); ++c)
-            m_Trees.Meeting(m_Trees.m_Classes[c], window, m_Met);
-        ElementGroup candidates;
-        for (size_t trait : m_Met)
+            m_Trees.Meeting(m_Trees.m_Classes[c], window, m_Meeting);
+        // Partners by their traits, one trait per element, in ascending id.
+        std::vector<size_t>& partners = m_Partners;
+        partners.clear();
+        for (size_t trait : m_Meeting)
             if (trait != xTrait && !m_Done[trait])
-                candidates.insert(m_Traits[trait].first);
-        for (const ElementList::iterator& y : candidates)
-            MeetPair(x, y);
+                partners.push_back(trait);
+        SortUniqueBy(partners, [this](size_t trait) { return (*m_Traits[trait].first)->GetId(); });
+        for (size_t y : partners)
+            MeetPair(xTrait, y);
         front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
         if (front.count(first) > 0)
@@ -175,59 +268,109 @@ private:
         m_Done[xTrait] = 1;
     }
 
-    void MeetPair(const ElementList::iterator& x, const ElementList::iterator& y)
+    void MeetPair(size_t xTrait, size_t yTrait)
     {
+        const ElementList::iterator& x = m_Traits[xTrait].first;
+        const ElementList::iterator& y = m_Traits[yTrait].first;
         CKlvElement& a = **x;
         CKlvElement& b = **y;
+        const MetElement& metA = Met(xTrait);
+        const MetElement& metB = Met(yTrait);
+        if (metA.crowd != kNoCrowd && metA.crowd == metB.crowd && a.IsLine() && b.IsLine()) {
+            // Two lines that both cross a crowd of others at one place meet
+            // there too: both are cut there already.
+            SnapEndsOnto(metA.ends, b);
+            SnapEndsOnto(metB.ends, a);
+            return;
+        }
         std::list<double> paramsA, paramsB;
         const bool crossed = IntersectElements(a, b, paramsA, paramsB);
+        size_t met = 0;
         if (crossed && paramsA.size() == paramsB.size()) {
             // Crossings at an end are the end snapping's.
             for (auto ta = paramsA.begin(), tb = paramsB.begin(); ta != paramsA.end(); ++ta, ++tb) {
-                if (IsNonFinite(*ta) || IsNonFinite(*tb) || !a.IsInteriorParam(*ta) || !b.IsInteriorParam(*tb))
+                if (IsNonFinite(*ta) || IsNonFinite(*tb) || !a.IsInteriorParam(*ta, metA.closed) ||
+                    !b.IsInteriorParam(*tb, metB.closed))
                     continue;
                 AddSplitParam(a, *ta);
                 AddSplitParam(b, *tb);
                 const AcGePoint2d at = a.GetPointAtParam(*ta);
-                GridPoint item;
-                item.x = at.x;
-                item.y = at.y;
-                item.payload = SplitPointElements{x, y};
-                m_SplitPoints.push_back(item);
+                const size_t item = m_Crossings.Add(at.x, at.y, x, y);
+                if (m_Crossings.Members(item) >= kCrowd) {
+                    m_Met[xTrait].crowd = item;
+                    m_Met[yTrait].crowd = item;
+                }
+                ++met;
             }
         }
-        if (!crossed && (a.IsClosed() || b.IsClosed()) && a.GetCurve() && b.GetCurve())
-            MeetNearClosed(a, b);
-        if (!a.IsClosed())
-            SnapEndsOnto(a, b);
-        if (!b.IsClosed())
-            SnapEndsOnto(b, a);
+        if (!crossed && (metA.closed || metB.closed) && a.GetCurve() && b.GetCurve())
+            met = MeetNearClosed(a, b) ? 1 : 0;
+        if (met == 1 && AreTouchingCircles(a, b)) {
+            m_TouchedClosed.push_back(x);
+            m_TouchedClosed.push_back(y);
+        }
+        if (!metA.closed)
+            SnapEndsOnto(metA.ends, b);
+        if (!metB.closed)
+            SnapEndsOnto(metB.ends, a);
     }
 
     // A closed element that only comes near the other is cut at the closest
-    // points of the two, the tolerance itself included.
-    static void MeetNearClosed(CKlvElement& a, CKlvElement& b)
+    // points of the two, the tolerance itself included; whether it was.
+    static bool MeetNearClosed(CKlvElement& a, CKlvElement& b)
     {
         AcGePoint2d onB = AcGePoint2d::kOrigin;
         const AcGePoint2d onA = a.GetCurve()->closestPointTo(*b.GetCurve(), onB, AcGeContext::gTol);
         if (!(onA.distanceTo(onB) <= g_RunParameters.m_MainFuzz))
-            return;
+            return false;
         double t = 0.0;
         if (a.GetParamAtPoint(onA, t))
             AddSplitParam(a, t);
         if (b.GetParamAtPoint(onB, t))
             AddSplitParam(b, t);
+        return true;
+    }
+
+    // Two circles about different centres that met at one point touch there;
+    // one circle drawn twice meets itself everywhere.
+    static bool AreTouchingCircles(const CKlvElement& a, const CKlvElement& b)
+    {
+        const AcGeCircArc2d* first = a.IsCircle() ? a.AsCircle() : nullptr;
+        const AcGeCircArc2d* second = b.IsCircle() ? b.AsCircle() : nullptr;
+        return first && second && first->center().distanceTo(second->center()) > g_RunParameters.m_ElementalFuzz;
+    }
+
+    // A circle cut at one point only stays whole, a boundary of its own. One
+    // that touches another circle there (circles in a row) is cut across
+    // from that point as well, so that both become arcs that meet at the
+    // touching point and the outline runs round them together, as round two
+    // squares that share a corner.
+    void CutTouchedAcross()
+    {
+        for (const ElementList::iterator& e : m_TouchedClosed) {
+            CKlvElement& element = **e;
+            const AcGeCurve2d* curve = element.GetCurve();
+            if (!curve || element.m_SplitParams.size() != 1)
+                continue;
+            AcGeInterval interval(1e-12);
+            curve->getInterval(interval);
+            const double lower = interval.lowerBound(), upper = interval.upperBound();
+            double across = *element.m_SplitParams.begin() + 0.5 * (upper - lower);
+            if (across > upper)
+                across -= upper - lower;
+            AddSplitParam(element, across);
+        }
     }
 
     // Phase C: an element that passes strictly within m_MainFuzz of a
     // crossing of others is cut there too.
     void SnapPassingElements()
     {
-        for (const GridPoint& item : m_SplitPoints) {
+        for (const GridPoint& item : m_Crossings.Items()) {
             const SplitPointElements* crossing = boost::any_cast<SplitPointElements>(&item.payload);
             const AcGePoint2d q(item.x, item.y);
             if (crossing && !crossing->empty() && !IsNonFiniteXY(q)) {
-                ElementGroup candidates;
+                CandidateList candidates;
                 Collect(0, m_SearchedClasses, SquareAround(q, WindowMargin()), candidates);
                 for (const ElementList::iterator& element : candidates)
                     if (crossing->count(element) == 0)
@@ -245,9 +388,12 @@ private:
     std::vector<char> m_Done;
     // Reused by every element phase B takes.
     std::vector<SegmentEntry> m_Own;
-    std::vector<size_t> m_Met;
+    std::vector<size_t> m_Meeting, m_Partners;
     TraitsDeque m_Traits;
-    GridPointVector m_SplitPoints;
+    std::vector<MetElement> m_Met;
+    // Circles that touched another circle at a single point.
+    std::vector<ElementList::iterator> m_TouchedClosed;
+    CCrossingPoints m_Crossings;
 };
 
 // Replaces every element that has stored parameters by its pieces, appended

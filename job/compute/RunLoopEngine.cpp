@@ -3,6 +3,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/geometry.hpp>
 #include <boost/thread/thread.hpp>
 #include <exception>
 #include <iterator>
@@ -76,11 +77,18 @@ void MoveClosedArcsAsCircles(ElementList& work, ElementList& closed)
             element->ArcToCircle();
 }
 
-// A collapsed curve or a degenerate ellipse gives a loop of no area.
+// A collapsed curve or a degenerate ellipse gives a loop of no area. A ring
+// narrower on average (twice its area over its length) than the flatness
+// tolerance is a hair along curves that lie within the tolerances of one
+// another, as the gap closing can leave between the ends of dense lines: no
+// region either.
 bool EnclosesArea(const CKlvClosedLoop& loop)
 {
     const double fuzz = g_RunParameters.m_ElementalFuzz;
-    return loop.m_Area > fuzz * fuzz;
+    if (!(loop.m_Area > fuzz * fuzz))
+        return false;
+    const double length = boost::geometry::perimeter(loop.m_Polygon);
+    return !(2.0 * loop.m_Area < g_RunParameters.m_SubFuzz * length);
 }
 
 // The records of the closed elements. A closed spline or ellipse is followed

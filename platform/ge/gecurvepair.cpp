@@ -348,16 +348,44 @@ void intersect(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::vect
     removeOverlaps(a, b, tol, hits);
 }
 
+namespace {
+
+// Whether q, in the line's own frame, lies so far outside the box of a line
+// segment that no point of it comes within tol: twice tol and a margin for
+// rounding leave no doubt. Other curves are never ruled out here.
+bool farFromLine(const AcGeCurve2d& c, const AcGeVector2d& q, double tol)
+{
+    if (c.type() != AcGe::kLineSeg2d || !(tol >= 0.0) || !std::isfinite(tol))
+        return false;
+    AcGeVector2d p0, p1;
+    c.evalLocal(c.lowerParam(), p0, nullptr, nullptr);
+    c.evalLocal(c.upperParam(), p1, nullptr, nullptr);
+    const AcGePoint2d base = c.anchor();
+    const double scale = std::fabs(base.x) + std::fabs(base.y) + std::fabs(p0.x) + std::fabs(p0.y) + std::fabs(p1.x) +
+                         std::fabs(p1.y) + std::fabs(q.x) + std::fabs(q.y);
+    const double reach = 2.0 * tol + 1e-9 * scale;
+    return q.x < std::fmin(p0.x, p1.x) - reach || q.x > std::fmax(p0.x, p1.x) + reach ||
+           q.y < std::fmin(p0.y, p1.y) - reach || q.y > std::fmax(p0.y, p1.y) + reach;
+}
+
+}  // namespace
+
 void addEndTouches(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::vector<Hit>& hits)
 {
     AcGeVector2d off = b.anchor() - a.anchor();
     for (double s : {a.lowerParam(), a.upperParam()}) {
-        double t = b.closestParam(at(a, s, -off));
+        const AcGeVector2d q = at(a, s, -off);
+        if (farFromLine(b, q, tol))
+            continue;
+        double t = b.closestParam(q);
         if (gap(a, b, off, s, t) <= tol)
             hits.push_back({s, t});
     }
     for (double s : {b.lowerParam(), b.upperParam()}) {
-        double t = a.closestParam(at(b, s, off));
+        const AcGeVector2d q = at(b, s, off);
+        if (farFromLine(a, q, tol))
+            continue;
+        double t = a.closestParam(q);
         if (gap(a, b, off, t, s) <= tol)
             hits.push_back({t, s});
     }
@@ -365,6 +393,9 @@ void addEndTouches(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::
 
 void removeOverlaps(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, std::vector<Hit>& hits)
 {
+    // An overlap lies between two hits.
+    if (hits.size() < 2)
+        return;
     AcGeVector2d off = b.anchor() - a.anchor();
     // An overlap ends where the curves run parallel; a crossing cannot start one.
     std::vector<bool> parallel(hits.size(), false);

@@ -185,6 +185,25 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Square(1, 1, 1);
                     },
                     {{8, 2.0}}},
+        // Half circles meeting where the circles touch: at that node every
+        // edge leaves along one tangent, and the walk goes on round the
+        // next circle, the one that curves off to the right.
+        TraceFigure{"CirclesTouchingInARow",
+                    [](NodeGraphTest& t) {
+                        for (int i = 0; i < 3; ++i) {
+                            t.Arc(2 * i, 0, 1, 0, kPi);
+                            t.Arc(2 * i, 0, 1, kPi, 2 * kPi);
+                        }
+                    },
+                    {{6, 3 * kPi}}},
+        TraceFigure{"CircleTouchingACircleInside",
+                    [](NodeGraphTest& t) {
+                        t.Arc(0, 0, 2, 0, kPi);
+                        t.Arc(0, 0, 2, kPi, 2 * kPi);
+                        t.Arc(1, 0, 1, 0, kPi);
+                        t.Arc(1, 0, 1, kPi, 2 * kPi);
+                    },
+                    {{2, 4 * kPi}}},
         TraceFigure{"SquaresJoinedByABridge",
                     [](NodeGraphTest& t) {
                         t.Square(0, 0, 1);

@@ -678,4 +678,29 @@ INSTANTIATE_TEST_SUITE_P(
                       2.1 + kPi / 2}),
     [](const ::testing::TestParamInfo<MergedArcCase>& info) { return std::string(info.param.name); });
 
+TEST_F(LoopPolygonTest, ArcsRoundAWholeCircleStayApartBesideMoreOfTheLoop)
+{
+    // Two circles touching at (1, 0), each in two halves: joined, each pair
+    // would be one vertex with no chord and the bulge of a full turn.
+    m_Settings.m_optimize_boundary = 1;
+    for (double cx : {0.0, 2.0}) {
+        Arc(cx, 0, 1, 0, kPi);
+        Arc(cx, 0, 1, kPi, 2 * kPi);
+    }
+    LoopBimap loop = TraceFirst();
+    ASSERT_EQ(loop.size(), 4u);
+    const CKlvClosedLoop record = CKlvClosedLoop::FromTracedLoop(loop);
+    EXPECT_TRUE(record.m_MergedElements.empty());
+    EXPECT_EQ(record.m_Entries.size(), 4u);
+    EXPECT_NEAR(record.GetArea(), 2 * kPi, 0.01 * 2 * kPi);
+
+    // A loop of one circle alone still joins into that circle.
+    m_List.clear();
+    Arc(0, 0, 1, 0, kPi);
+    Arc(0, 0, 1, kPi, 2 * kPi);
+    LoopBimap alone = TraceFirst();
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(CKlvClosedLoop::FromTracedLoop(alone).m_Entries.size(), 1u);
+}
+
 }  // namespace

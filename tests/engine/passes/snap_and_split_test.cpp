@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,6 +115,30 @@ const MeetCase kMeetCases[] = {
          return std::vector<CKlvElement*>{circle};
      },
      2, 0, 1, 0, {{{0, 5.01}, 2}}},
+    {"CirclesTouchingAreCutThereAndAcross",
+     [](ListBuilder& f) {
+         // Each halves into arcs that meet where the circles touch.
+         f.Circle(0, 0, 5);
+         f.Circle(10, 0, 5);
+         return std::vector<CKlvElement*>{};
+     },
+     0, 4, 0, 0, {{{5, 0}, 4}, {{-5, 0}, 2}, {{15, 0}, 2}}},
+    {"OneCircleDrawnTwiceStaysWhole",
+     [](ListBuilder& f) {
+         // Left for the removal of repeated closed elements.
+         return std::vector<CKlvElement*>{f.Circle(0, 0, 5), f.Circle(0, 0, 5)};
+     },
+     0, 0, 2, 0, {}},
+    {"CircleTouchingACircleAndCrossedByALineKeepsItsCuts",
+     [](ListBuilder& f) {
+         f.Circle(0, 0, 5);
+         f.Circle(10, 0, 5);
+         f.Line(10, -10, 10, 10);
+         return std::vector<CKlvElement*>{};
+     },
+     // The crossed circle is cut where the line crosses it and where it
+     // touches the other: three arcs.
+     3, 5, 0, 0, {{{5, 0}, 4}, {{-5, 0}, 2}, {{10, 5}, 4}, {{10, -5}, 4}}},
     {"OverlappingCollinearLinesCutEachOtherAtTheirEnds",
      [](ListBuilder& f) {
          f.Line(0, 0, 10, 0);
@@ -215,6 +240,20 @@ TEST_F(SnapAndSplitTest, GridOfCrossingLinesCutsEveryLineAtEveryCrossing)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             EXPECT_EQ(EndsAt(AcGePoint2d(2 * i, 2 * j)), 4u) << i << ", " << j;
+}
+
+TEST_F(SnapAndSplitTest, StarOfLinesThroughOnePointIsCutOnceEachAtThatPoint)
+{
+    ListBuilder f = Builder();
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        const double a = kPi * (i + 0.37) / n;
+        f.Line(10 * std::cos(a), 10 * std::sin(a), -10 * std::cos(a), -10 * std::sin(a));
+    }
+    ASSERT_EQ(SnapAndSplitElements(m_List), RESULT_OK);
+    EXPECT_EQ(m_List.size(), static_cast<size_t>(2 * n));
+    EXPECT_EQ(EndsAt(AcGePoint2d(0, 0), 1e-9), static_cast<size_t>(2 * n));
+    EXPECT_NEAR(TotalLength(), 20.0 * n, 1e-6);
 }
 
 TEST_F(SnapAndSplitTest, UntouchedElementsKeepTheirPlacePiecesFollowAndPointsComeLast)

@@ -176,6 +176,28 @@ TEST_F(LoopEngineTest, TracingEndsOnAGraphThatCannotShrink)
     ClearElementList(elements);
 }
 
+TEST_F(LoopEngineTest, RingsNarrowerThanTheFlatnessToleranceAreNoOutlines)
+{
+    // Triangles over a side of 100: half their height is their mean width.
+    g_RunParameters.m_ElementalFuzz = 1e-5;
+    g_RunParameters.m_SubFuzz = 0.01;
+    for (const double height : {0.001, 0.019, 0.021, 1.0}) {
+        SCOPED_TRACE(height);
+        ElementList elements;
+        const AcGePoint2d a(0, 0), b(50, height), c(100, 0);
+        elements.push_back(CKlvElement::FromPoints({a, b}));
+        elements.push_back(CKlvElement::FromPoints({b, c}));
+        elements.push_back(CKlvElement::FromPoints({c, a}));
+        BoundaryNodeMap graph = BuildBoundaryNodes(elements);
+        std::list<CKlvClosedLoop> loops;
+        TraceGraphLoops(graph, loops);
+        EXPECT_EQ(loops.size(), height < 0.02 ? 0u : 1u);
+        loops.clear();
+        graph.clear();
+        ClearElementList(elements);
+    }
+}
+
 struct HostCase {
     const wchar_t* acadver;
     bool pool;
