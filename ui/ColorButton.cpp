@@ -118,10 +118,7 @@ CColorButton::~CColorButton()
 {
     delete[] m_pDefaultText;
     delete[] m_pCustomText;
-    if (m_hPickerFont)
-        DeleteObject(m_hPickerFont);
-    if (m_hPalette)
-        DeleteObject(m_hPalette);
+    FreePickerObjects();
 }
 
 BOOL CColorButton::SubclassWindow(HWND window)
@@ -274,8 +271,10 @@ BOOL CColorButton::RunPicker()
 {
     // Nothing is chosen until this opening chooses it.
     m_bChosen = FALSE;
-    if (!OpenPicker())
+    if (!OpenPicker()) {
+        FreePickerObjects();
         return FALSE;
+    }
     RunPickerLoop();
     ClosePicker();
     if (m_bChosen) {
@@ -284,6 +283,13 @@ BOOL CColorButton::RunPicker()
         else if (!ChooseCustomColor())
             m_bChosen = FALSE;
     }
+    FreePickerObjects();
+    UnregisterClassW(kPickerClass, ATL::_AtlBaseModule.GetResourceInstance());
+    return m_bChosen;
+}
+
+void CColorButton::FreePickerObjects()
+{
     if (m_hPickerFont) {
         DeleteObject(m_hPickerFont);
         m_hPickerFont = nullptr;
@@ -292,8 +298,6 @@ BOOL CColorButton::RunPicker()
         DeleteObject(m_hPalette);
         m_hPalette = nullptr;
     }
-    UnregisterClassW(kPickerClass, ATL::_AtlBaseModule.GetResourceInstance());
-    return m_bChosen;
 }
 
 bool CColorButton::OpenPicker()

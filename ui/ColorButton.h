@@ -117,6 +117,8 @@ private:
     LRESULT OnPickerPaletteChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&);
     void Notify(UINT code, COLORREF color);
     void TakePickerColors();
+    // The font and palette live only while the picker runs, also one that could not open.
+    void FreePickerObjects();
     // The colour dialog over the button; FALSE when cancelled.
     BOOL ChooseCustomColor();
     bool HasEntry(int entry) const;

@@ -400,7 +400,9 @@ std::wstring CSettingsDlg::ReadLayerName()
 double CSettingsDlg::ReadNumber(CEditEx& edit, double working, double maxValue, const std::wstring& shown,
                                 double stored)
 {
-    const CNumberCorrection c = CorrectNumber(TextOf(edit), working, maxValue, shown, stored);
+    // Compared as far as a tick reads: a shown width of 1e300 is longer than that.
+    const CNumberCorrection c =
+        CorrectNumber(TextOf(edit), working, maxValue, shown.substr(0, kTextLimit - 1), stored);
     // Only a rewritten text takes the focus: an edit left empty must not pull
     // it away from the other one on every tick.
     if (c.rewrite) {

@@ -98,7 +98,8 @@ CNumberCorrection CorrectNumber(const std::wstring& typed, double working, doubl
             result.value = maxValue;
             result.rewrite = true;
             result.text = DoubleToText(maxValue);
-        } else if (value < 0.0) {
+        } else if (std::signbit(value)) {
+            // Below 0, and also "-0": the record never holds a negative zero.
             result.value = 0.0;
             result.rewrite = true;
             result.text = DoubleToText(0.0);

@@ -66,7 +66,8 @@ bool IsEscapeLine(const std::wstring& line)
     for (wchar_t c : line)
         if (!std::iswspace(c))
             t += static_cast<wchar_t>(std::towupper(c));
-    return t == L"ESC" || t == L"ESCAPE" || t == L"^C";
+    // "@key ESC", the form a dialog takes, is the same key at a prompt.
+    return t == L"ESC" || t == L"ESCAPE" || t == L"^C" || t == L"@KEYESC" || t == L"@KEYESCAPE";
 }
 
 void TranscriptWrite(const std::wstring& text)

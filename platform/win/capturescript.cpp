@@ -17,6 +17,9 @@ bool ParseIndex(const std::wstring& word, size_t& index)
 {
     if (word.empty() || !std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
         return false;
+    // More digits than any grid has cells: no entry, and no number to convert.
+    if (word.size() > 6)
+        return false;
     index = static_cast<size_t>(std::stoul(word));
     return true;
 }

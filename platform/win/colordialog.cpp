@@ -35,12 +35,31 @@ bool ParseHex(std::wstring word, COLORREF& color)
     return true;
 }
 
+// A key the dialog answers itself: Escape cancels it, Enter takes the colour
+// it shows. 0 for any other line.
+WPARAM DialogKey(const std::wstring& line)
+{
+    std::wistringstream words(line);
+    std::wstring verb, name, extra;
+    words >> verb >> name;
+    if (verb != L"@key" || (words >> extra))
+        return 0;
+    const WPARAM key = winimpl::ScriptKey(name);
+    return key == VK_ESCAPE || key == VK_RETURN ? key : 0;
+}
+
 // The script's answer: true with a colour, false for cancel. A line that is
-// no "@color" line stays queued for whatever asks next.
+// no "@color" line and no key of the dialog stays queued for whatever asks next.
 bool NextScriptedColor(COLORREF& color)
 {
     std::wstring line;
-    if (!cadhost::PeekInput(line) || line.compare(0, kColorCommand.size(), kColorCommand) != 0)
+    if (!cadhost::PeekInput(line))
+        return false;
+    if (const WPARAM key = DialogKey(line)) {
+        cadhost::PopInput(line);
+        return key == VK_RETURN;
+    }
+    if (line.compare(0, kColorCommand.size(), kColorCommand) != 0)
         return false;
     cadhost::PopInput(line);
     std::wistringstream words(line.substr(kColorCommand.size()));
@@ -70,7 +89,8 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc)
     box.title = L"Color";
     box.text = (cc->Flags & CC_RGBINIT) ? Hex(cc->rgbResult) : std::wstring();
     box.style = static_cast<long>(cc->Flags);
-    COLORREF chosen = 0;
+    // Enter takes the colour the dialog opened with: the initial one, else black.
+    COLORREF chosen = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
     const bool confirmed = NextScriptedColor(chosen);
     if (confirmed)
         box.text += L" -> " + Hex(chosen);

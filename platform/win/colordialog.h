@@ -7,6 +7,8 @@
 //   @color RRGGBB   chooses the colour (red, green, blue in hex; "#" allowed)
 //   @color CANCEL   cancels; so does any other answer, and a missing or other
 //                   line, which stays queued
+//   @key ESC        cancels, as Escape does
+//   @key ENTER      chooses the colour it opened with (black without CC_RGBINIT)
 // The custom colours are the caller's and stay as they are.
 #pragma once
 #include "win/wintypes.h"

@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, HostSelection, ::testing::Values(
     SelectionCase{"deselected", {"@pick ALL", "@pick", "VLMR", ""}, {"5 selected", "0 selected", kPrompt}, {}},
     // At the prompt: a crossing box, then Enter.
     SelectionCase{"prompt_crossing", {"VLMR", "C 5,-1 11,1", ""}, {kPrompt, "2 found"}, {"*Cancel*"}},
-    SelectionCase{"prompt_cancelled", {"VLMR", "ESC"}, {kPrompt, "*Cancel*"}, {"found"}}),
+    SelectionCase{"prompt_cancelled", {"VLMR", "ESC"}, {kPrompt, "*Cancel*"}, {"found"}},
+    // The key form of Escape that dialogs take cancels the prompt as well.
+    SelectionCase{"prompt_escape_key", {"VLMR", "@key ESC", "ALL", ""}, {kPrompt, "*Cancel*"},
+                  {"found", "Invalid selection"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "LWPOLYLINE layer=Velmora rgb=0,255,128"},
         DialogCase{"more_colors_cancelled", {"@click 1032", "@pick MORE", "@color CANCEL", "@click 1022", "@click 1018"},
                    kDefaultOutline},
+        // Escape in the colour dialog closes it alone; Enter there takes the colour it opened with.
+        DialogCase{"more_colors_escaped",
+                   {"@click 1032", "@pick MORE", "@key ESC", "@text 1028 0.3", "@click 1022", "@click 1018"},
+                   "LWPOLYLINE layer=Velmora rgb=255,0,0 closed=1 width=0.3"},
+        DialogCase{"more_colors_entered",
+                   {"@click 1032", "@pick 9", "@click 1032", "@pick MORE", "@key ENTER", "@click 1022", "@click 1018"},
+                   "LWPOLYLINE layer=Velmora rgb=255,104,32", 0, "[ColorDialog] Color: FF6820 -> FF6820"},
         // A click outside the picker or Escape in it changes nothing.
         DialogCase{"picker_cancelled", {"@click 1032", "@pick OUTSIDE", "@click 1032", "@key ESC", "@click 1022", "@key ESC"},
                    kDefaultOutline},

@@ -180,6 +180,29 @@ TEST_F(ColorButtonTest, TheColourDialogStartsFromAConcreteColour)
     EXPECT_EQ(cadhost::ShownBoxes().back().text, L"FF0000");
 }
 
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_NCCREATE ? FALSE : DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(ColorButtonTest, APickerThatCannotOpenIsACancelAndKeepsNoFontOrPalette)
+{
+    // The picker's class exists already and refuses every window.
+    const HINSTANCE instance = ATL::_AtlBaseModule.GetResourceInstance();
+    WNDCLASSEXW refusing{};
+    refusing.cbSize = sizeof refusing;
+    refusing.lpfnWndProc = RefuseCreation;
+    refusing.hInstance = instance;
+    refusing.lpszClassName = L"ColorPicker";
+    ASSERT_NE(RegisterClassExW(&refusing), 0);
+    const int live = cadhost::LiveGdiObjects();
+    Click({});
+    EXPECT_EQ(m_Parent.m_Codes, (std::vector<UINT>{kDrop, kCloseUp, kCancelled}));
+    EXPECT_EQ(cadhost::LiveGdiObjects(), live);
+    UnregisterClassW(L"ColorPicker", instance);
+    UnregisterClassW(L"ATL:ColorPicker", instance);
+}
+
 TEST_F(ColorButtonTest, LosingTheCaptureAfterAnEarlierChoiceIsACancel)
 {
     Click({L"@pick 9"});

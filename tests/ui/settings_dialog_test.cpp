@@ -204,6 +204,15 @@ TEST_F(SettingsDialogTest, ValuesTheEditsRoundStayUnchangedWhileShown)
     EXPECT_EQ(Notices(), 0u);  // the stored mode was custom already
 }
 
+TEST_F(SettingsDialogTest, AWidthWhoseTextIsLongerThanATickReadsStaysAsStored)
+{
+    g_pSettings->m_polyline_width = 1e300;  // 301 characters as text
+    CSettingsDlg& dialog = Open();
+    dialog.Sync();
+    EXPECT_FALSE(Enabled(IDC_SETTINGS_APPLY));
+    EXPECT_EQ(dialog.m_Working.m_polyline_width, 1e300);
+}
+
 TEST_F(SettingsDialogTest, ApplyRaisesATolerancesBelowTheLeastValue)
 {
     g_pSettings->m_tolerance_mode = 1;

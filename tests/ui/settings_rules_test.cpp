@@ -2,6 +2,7 @@
 // which radio of each group wins from raw check states.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -31,6 +32,7 @@ TEST_P(NumberCorrection, GivesTheValueAndTheTextTheEditShows)
     const NumberCase& c = GetParam();
     const CNumberCorrection r = CorrectNumber(c.typed, kWorking, c.maxValue, L"0.0001", 0.00004);
     EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(std::signbit(r.value), std::signbit(c.value));
     EXPECT_EQ(r.rewrite, c.rewrite);
     if (c.rewrite) {
         EXPECT_EQ(r.text, c.text);
@@ -44,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"above_the_limit", L"200000", kTolMax, kTolMax, true, L"100000"},
                       NumberCase{"width_has_no_limit", L"200000", kNoMax, 200000.0, false, L""},
                       NumberCase{"negative", L"-3", kNoMax, 0.0, true, L"0"},
+                      NumberCase{"negative_zero", L"-0.0", kNoMax, 0.0, true, L"0"},
                       NumberCase{"empty_counts_as_zero", L"", kTolMax, 0.0, false, L""},
                       NumberCase{"lone_point", L".", kTolMax, kWorking, true, L"0."},
                       NumberCase{"point_after_zero", L"0.", kTolMax, 0.0, false, L""},

@@ -88,6 +88,8 @@ TEST_F(CaptureScriptTest, KeysAndPicksGoToTheCapturedLoopAsTheUserWouldMakeThem)
         {{L"@pick AUTO"}, {{WM_MOUSEMOVE, 0, 72, 10}, {WM_LBUTTONUP, 0, 72, 10}}, 0},
         {{L"@pick MORE"}, {{WM_MOUSEMOVE, 0, 72, 66}, {WM_LBUTTONUP, 0, 72, 66}}, 0},
         {{L"@pick OUTSIDE"}, {{WM_MOUSEMOVE, 0, -10, -10}, {WM_LBUTTONUP, 0, -10, -10}}, 0},
+        // A pick of no entry moves nothing; with no line left, Escape.
+        {{L"@pick 40", L"@pick 99999999999999999999999", L"@pick x"}, {{WM_KEYDOWN, VK_ESCAPE, 0, 0}}, 0},
         // Space, Home and End are keys too; Enter ends this loop.
         {{L"@key SPACE", L"@key HOME", L"@key END", L"@key ENTER"},
          {{WM_KEYDOWN, VK_SPACE, 0, 0}, {WM_KEYDOWN, VK_HOME, 0, 0}, {WM_KEYDOWN, VK_END, 0, 0},

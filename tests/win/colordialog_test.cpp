@@ -34,6 +34,10 @@ TEST_F(ColorDialogTest, ScriptedAnswers)
         {"empty answer", {L"@color "}, IDCANCEL, initial, 0},
         {"no script", {}, IDCANCEL, initial, 0},
         {"other line stays queued", {L"@file /tmp/x"}, IDCANCEL, initial, 1},
+        // Escape closes the colour dialog alone, and Enter takes the colour it shows.
+        {"escape", {L"@key ESC"}, IDCANCEL, initial, 0},
+        {"enter", {L"@key enter"}, IDOK, initial, 0},
+        {"another key stays queued", {L"@key TAB"}, IDCANCEL, initial, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
