@@ -1,9 +1,11 @@
 #include "dxf/dxfkept.h"
 
+#include "db/dbhost.h"
 #include "dxf/dxfreadgroups.h"
 #include "dxf/dxfwriter.h"
 #include "base/hostio.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -118,10 +120,82 @@ AcDbObjectId RecordNamed(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get
     return id;
 }
 
+// For a save from the database: the entity records no entity came from, in
+// the form of 2000 where their drawing predates subclass markers and they
+// have one here; the rest are counted.
+void KeepUnread(const RawFile& raw, AcDbDatabase* db, const std::map<size_t, std::string>& placed, KeptDrawing& kept)
+{
+    const std::vector<Pairs>& records = kept.records;
+    for (const auto& [index, kind] : placed)
+        if (index >= records.size() || records[index].kind() != kind)
+            return;  // the reader's records are not the file's: keep nothing rather than the wrong things
+    const bool oldForm = kept.version < "AC1012";
+    AcDbObjectId model = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Model_Space");
+    AcDbObjectId paper = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Paper_Space");
+    auto blockNamed = [&](const std::string& name) {  // as the reader takes the spaces' headers
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (oldForm && upper == "$MODEL_SPACE")
+            return model;
+        if (oldForm && upper == "$PAPER_SPACE")
+            return paper;
+        return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
+    };
+    std::string section;
+    AcDbObjectId block;
+    std::vector<const Pairs*> group;  // an entity and its followers
+    size_t head = 0;
+    auto flush = [&]() {
+        if (group.empty())
+            return;
+        int attributes = 0;
+        for (const Pairs* r : group)
+            attributes += r->kind() == "ATTRIB" ? 1 : 0;
+        AcDbObjectId owner = section == "BLOCKS" ? block : group.front()->integer(67, 0) == 1 ? paper : model;
+        UpgradedEntity entity;
+        if (placed.count(head)) {
+            kept.lost += attributes;  // the database keeps no attributes
+        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, entity)) {
+            for (const std::string& layer : entity.layers)
+                db::AddLayer(FromUtf8(layer), db);
+            kept.upgraded.emplace_back(owner, std::move(entity));
+        } else {
+            kept.lost += 1 + attributes;
+        }
+        group.clear();
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Pairs& r = records[i];
+        const std::string& kind = r.kind();
+        if (kind == "SECTION" || kind == "ENDSEC" || kind == "BLOCK" || kind == "ENDBLK") {
+            flush();
+            if (kind == "SECTION")
+                section = r.text(2);
+            else if (kind == "ENDSEC")
+                section.clear();
+            else if (section == "BLOCKS")
+                block = kind == "BLOCK" ? blockNamed(DecodeText(r.text(2), raw)) : AcDbObjectId::kNull;
+            continue;
+        }
+        if (section != "ENTITIES" && section != "BLOCKS")
+            continue;
+        if (kind == "VERTEX" || kind == "SEQEND" || kind == "ATTRIB") {
+            if (!group.empty())
+                group.push_back(&r);
+            continue;
+        }
+        flush();
+        head = i;
+        group.push_back(&r);
+    }
+    flush();
+}
+
 }  // namespace
 
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 KeptDrawing& kept)
+                 const std::map<size_t, std::string>& placed, KeptDrawing& kept)
 {
     kept = KeptDrawing();
     kept.version = raw.version;
@@ -174,6 +248,8 @@ void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::strin
             kept.groups.insert(id);
         groups->close();
     }
+    if (!kept.mergeable())
+        KeepUnread(raw, db, placed, kept);
 }
 
 }  // namespace dxf

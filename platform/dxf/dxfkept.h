@@ -6,6 +6,7 @@
 #include "db/acdb.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfrawfile.h"
+#include "dxf/dxfupgrade.h"
 
 #include <map>
 #include <set>
@@ -31,6 +32,11 @@ struct KeptDrawing {
     std::map<AcDbObjectId, KeptLayer> layers;
     std::set<AcDbObjectId> groups;  // the groups the file made
     bool binary = false;
+    // For a save from the database (a drawing it cannot splice into): the
+    // entities it did not read, in the form of 2000 with the block record
+    // they belong to, and how many it can keep in no form.
+    std::vector<std::pair<AcDbObjectId, UpgradedEntity>> upgraded;
+    int lost = 0;
 
     // Whether the file's form lets a save splice records into it
     // (a drawing of 2000 or later, with handles and an objects section).
@@ -41,8 +47,9 @@ struct KeptDrawing {
 
 // Called by the reader once the database holds the drawing: links the tables'
 // records and the entities to the file's records and takes their fingerprints.
+// `placed` holds the records (by index, with their kind) that became entities.
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 KeptDrawing& kept);
+                 const std::map<size_t, std::string>& placed, KeptDrawing& kept);
 
 // An entity as the writer would write it, without its handles: two equal
 // fingerprints mean nothing the writer sees has changed.

@@ -223,7 +223,7 @@ struct Group {
 
 class Drawing {
 public:
-    explicit Drawing(AcDbDatabase* db) : m_db(db) {}
+    Drawing(AcDbDatabase* db, const KeptDrawing* kept) : m_db(db), m_kept(kept) {}
     bool gather(std::wstring& error);
     void write(const Out& out);
     int notWritten = 0;
@@ -244,8 +244,12 @@ private:
     void objects(const Out& out);
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
+    void keptEntitiesOf(const Out& out, const Block& b);
 
     AcDbDatabase* m_db;
+    const KeptDrawing* m_kept;
+    std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
+    std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
@@ -373,6 +377,17 @@ bool Drawing::gather(std::wstring& error)
         m_cx.subHandles[id] = m_maxHandle + 1;
         m_maxHandle += static_cast<Adesk::UInt64>(count);
     }
+    if (m_kept) {
+        for (const auto& [block, entity] : m_kept->upgraded) {
+            m_keptHandles.push_back(m_maxHandle + 1);
+            m_maxHandle += entity.records.size();
+            for (const std::string& app : entity.appIds)
+                if (!SameName(FromUtf8(app), L"ACAD"))
+                    m_appIds.emplace(app, 0);
+        }
+        for (auto& [name, handle] : m_appIds)
+            handle = fresh();
+    }
     for (Block& b : m_blocks) {
         b.begin = fresh();
         b.end = fresh();
@@ -477,10 +492,15 @@ void Drawing::tables(const Out& out)
     table("UCS", h_ucs, 0);
     out.tableEnd();
 
-    table("APPID", h_appid, 1);
+    table("APPID", h_appid, 1 + static_cast<int>(m_appIds.size()));
     record(out, "APPID", h_acad, h_appid, "AcDbRegAppTableRecord");
     out.dxfString(2, "ACAD");
     out.dxfInt(70, 0);
+    for (const auto& [name, handle] : m_appIds) {
+        record(out, "APPID", handle, h_appid, "AcDbRegAppTableRecord");
+        out.wide(2, FromUtf8(name));
+        out.dxfInt(70, 0);
+    }
     out.tableEnd();
 
     table("DIMSTYLE", h_dimstyle, 1 + static_cast<int>(m_dimStyles.size()));
@@ -516,6 +536,32 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
         if (!WriteEntity(out, m_cx, e, b.handle, paperSpace))
             ++notWritten;
         e->close();
+    }
+    keptEntitiesOf(out, b);
+}
+
+// The entities the database does not hold, as the drawing read them: the
+// first record is owned by the block, its followers by it.
+void Drawing::keptEntitiesOf(const Out& out, const Block& b)
+{
+    if (!m_kept)
+        return;
+    for (size_t i = 0; i < m_kept->upgraded.size(); ++i) {
+        const auto& [block, entity] = m_kept->upgraded[i];
+        if (block != b.id)
+            continue;
+        const Adesk::UInt64 first = m_keptHandles[i];
+        for (size_t k = 0; k < entity.records.size(); ++k) {
+            out.dxfString(0, entity.records[k].kind);
+            out.handle64(5, first + k);
+            out.handle64(330, k == 0 ? b.handle : first);
+            for (const auto& [code, value] : entity.records[k].body) {
+                if (IsTextCode(code))
+                    out.wide(code, FromUtf8(value));
+                else
+                    out.dxfString(code, value);
+            }
+        }
     }
 }
 
@@ -668,7 +714,7 @@ bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& err
         return false;
     }
     const bool merge = kept && kept->mergeable();
-    dxf::Drawing drawing(database);
+    dxf::Drawing drawing(database, merge ? nullptr : kept);
     if (!merge && !drawing.gather(error)) {
         error = L"cannot save " + FromUtf8(path) + L": " + error;
         return false;
@@ -702,6 +748,8 @@ bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& err
     }
     if (drawing.notWritten > 0)
         TranscriptWrite(std::to_wstring(drawing.notWritten) + L" entities not saved (no DXF form here).\n");
+    if (!merge && kept && kept->lost > 0)
+        TranscriptWrite(std::to_wstring(kept->lost) + L" entities not saved (not read, and no form of 2000 here).\n");
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The host saves back what it opened: a drawing written by another program,
 // saved without a command, holds the same entities, handles, layouts, blocks,
 // layers and objects and passes a strict audit; after a run of the boundary
-// command it holds all that and the outlines.
+// command it holds all that and the outlines. A drawing older than R13 is
+// saved in the form of 2000 with handles of its own: it holds the same
+// entities by kind, block and layer.
 #include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
@@ -56,7 +58,8 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("not saved"), std::string::npos) << run.output;
         return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(m_in) + " " + Quote(out) +
-                         (lines.empty() ? "" : " --added"));
+                         (lines.empty() ? "" : " --added") +
+                         (std::string(GetParam().version) == "R12" ? " --by-kind" : ""));
     }
 
     static std::string Source()
@@ -137,7 +140,25 @@ msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser'}))"},
         KeepCase{"non_ascii_layer", "R2013", R"(doc.layers.add('Blæser Ж')
 msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser Ж'}))"},
         KeepCase{"emoji_layer", "R2013", R"(doc.layers.add('Layer 🙂')
-msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"}),
+msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"},
+        KeepCase{"r12_lines_circles", "R12", R"(doc.layers.add('Rings', color=3)
+msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Rings'})
+msp.add_line((50, 0), (60, 10)))", 2},
+        KeepCase{"r12_face3d", "R12", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)], dxfattribs={'layer': 'FACES'})
+doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
+        KeepCase{"r12_polyface", "R12", R"(pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+pf.append_face([(10, 0, 0), (20, 0, 0), (20, 10, 3), (10, 10, 0)]))"},
+        KeepCase{"r12_polymesh", "R12", R"(pm = msp.add_polymesh((3, 3))
+for i in range(3):
+    for j in range(3):
+        pm.set_mesh_vertex((i, j), (i * 5, j * 5, i * j)))"},
+        KeepCase{"r12_attdef_in_block", "R12", R"(b = doc.blocks.new('TAGGED')
+b.add_attdef('NUMBER', (0, -2), dxfattribs={'prompt': 'Room number', 'height': 1.5})
+b.add_circle((0, 0), 1)
+msp.add_blockref('TAGGED', (60, 60)))", 2},
+        KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
+msp.add_shape('BOX', (50, 50), 2))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

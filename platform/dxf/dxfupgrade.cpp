@@ -1,0 +1,167 @@
+// Before R13 a record held its kind's codes without subclass markers; the
+// form of 2000 wants the common part under AcDbEntity and the kind's own
+// under its markers. Handles, owners and persistent reactors of the old file
+// are dropped: the save gives fresh ones. Text styles and linetypes other
+// than the three the save writes fall back to the defaults, as they do for
+// the entities the host reads.
+#include "dxf/dxfupgrade.h"
+
+#include <cctype>
+
+namespace cadhost {
+namespace dxf {
+
+namespace {
+
+bool Same(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+bool IsEntityCode(int code) { return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67; }
+
+struct Form {
+    std::vector<const char*> markers;
+    std::vector<int> second;  // codes under the second marker; the rest go under the first (or the last)
+};
+
+// The markers of a record; `polyline` is the flags of the polyline a vertex follows.
+bool FormOf(const Pairs& r, int polyline, Form& form)
+{
+    const std::string& kind = r.kind();
+    if (kind == "3DFACE")
+        form = {{"AcDbFace"}, {}};
+    else if (kind == "SHAPE")
+        form = {{"AcDbShape"}, {}};
+    else if (kind == "SOLID" || kind == "TRACE")
+        form = {{"AcDbTrace"}, {}};
+    else if (kind == "ATTDEF")
+        form = {{"AcDbText", "AcDbAttributeDefinition"}, {3, 2, 70, 73, 74}};
+    else if (kind == "SEQEND")
+        form = {{}, {}};
+    else if (kind == "POLYLINE") {
+        int flags = r.integer(70, 0);
+        if (flags & 64)
+            form = {{"AcDbPolyFaceMesh"}, {}};
+        else if (flags & 16)
+            form = {{"AcDbPolygonMesh"}, {}};
+        else
+            return false;  // a plain polyline the reader found damaged
+    } else if (kind == "VERTEX") {
+        int flags = r.integer(70, 0);
+        if ((polyline & 64) && (flags & 128) && (flags & 64))
+            form = {{"AcDbVertex", "AcDbPolyFaceMeshVertex"}, {}};
+        else if ((polyline & 64) && (flags & 128))
+            form = {{"AcDbFaceRecord"}, {}};
+        else if (polyline & 16)
+            form = {{"AcDbVertex", "AcDbPolygonMeshVertex"}, {}};
+        else
+            return false;
+    } else {
+        return false;  // viewports keep their data as extension data then; other kinds have no form here
+    }
+    return true;
+}
+
+bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, UpgradedRecord& out, UpgradedEntity& entity)
+{
+    out.kind = r.kind();
+    PairList common, first, second, xdata;
+    bool inReactors = false, hasLayer = false;
+    for (size_t i = 1; i < r.items.size(); ++i) {
+        const int code = r.items[i].first;
+        std::string value = IsTextCode(code) ? DecodeText(r.items[i].second, raw) : r.items[i].second;
+        if (code >= 1000 || !xdata.empty()) {
+            xdata.emplace_back(code, value);
+            continue;
+        }
+        if (code == 102) {
+            inReactors = !inReactors && value.rfind("{", 0) == 0;
+            continue;
+        }
+        if (inReactors || code == 5 || code == 105 || code == 100 || code == 330 || code == 360 || code == 999 ||
+            code == 7)
+            continue;
+        if (code == 38) {
+            if (ToReal(value) != 0.0)
+                return false;  // an elevation the points do not carry
+            continue;
+        }
+        if (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS"))
+            continue;
+        if (IsEntityCode(code)) {
+            if (code == 8) {
+                if (value.empty())
+                    value = "0";
+                hasLayer = true;
+                entity.layers.insert(value);
+            }
+            common.emplace_back(code, value);
+            continue;
+        }
+        bool late = false;
+        for (int c : form.second)
+            late = late || c == code;
+        (late ? second : first).emplace_back(code, value);
+    }
+    for (const auto& pair : xdata)
+        if (pair.first == 1005) {
+            xdata.clear();  // handles of the old file mean nothing in the saved one
+            break;
+        }
+    for (const auto& [code, value] : xdata)
+        if (code == 1001)
+            entity.appIds.insert(value);
+
+    out.body.emplace_back(100, "AcDbEntity");
+    if (!hasLayer) {
+        out.body.emplace_back(8, "0");
+        entity.layers.insert("0");
+    }
+    out.body.insert(out.body.end(), common.begin(), common.end());
+    const bool split = !form.second.empty();
+    for (size_t m = 0; m < form.markers.size(); ++m) {
+        out.body.emplace_back(100, form.markers[m]);
+        if (split && m == 0)
+            out.body.insert(out.body.end(), first.begin(), first.end());
+    }
+    out.body.insert(out.body.end(), split ? second.begin() : first.begin(), split ? second.end() : first.end());
+    out.body.insert(out.body.end(), xdata.begin(), xdata.end());
+    return true;
+}
+
+}  // namespace
+
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity)
+{
+    entity = UpgradedEntity();
+    if (records.empty())
+        return false;
+    const Pairs& head = *records.front();
+    const bool polyline = head.kind() == "POLYLINE";
+    if (polyline) {
+        if (records.size() < 3 || records.back()->kind() != "SEQEND")
+            return false;
+        for (size_t i = 1; i + 1 < records.size(); ++i)
+            if (records[i]->kind() != "VERTEX")
+                return false;
+    } else if (records.size() != 1) {
+        return false;  // an entity with attributes or vertices it should not have
+    }
+    const int flags = polyline ? head.integer(70, 0) : 0;
+    for (const Pairs* r : records) {
+        Form form;
+        UpgradedRecord out;
+        if (!FormOf(*r, flags, form) || !UpgradeRecord(*r, form, raw, out, entity))
+            return false;
+        entity.records.push_back(std::move(out));
+    }
+    return true;
+}
+
+}  // namespace dxf
+}  // namespace cadhost

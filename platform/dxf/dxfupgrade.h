@@ -1,0 +1,33 @@
+// Entities the host does not read, taken from a drawing older than R13 (no
+// subclass markers, perhaps no handles) into the form of 2000, so that a save
+// from the database writes them beside what the database holds.
+#pragma once
+#include "dxf/dxfpairs.h"
+#include "dxf/dxfrawfile.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cadhost {
+namespace dxf {
+
+// One record without its kind, handle and owner: from "100 AcDbEntity" on,
+// text values in UTF-8.
+struct UpgradedRecord {
+    std::string kind;
+    PairList body;
+};
+
+// An entity with the records that follow it (vertices, SEQEND), in order.
+struct UpgradedEntity {
+    std::vector<UpgradedRecord> records;
+    std::set<std::string> layers, appIds;  // the names it uses, UTF-8
+};
+
+// The entity `records` (its own record first, then its followers) in the form
+// of 2000; false for a kind or content that has no safe form here.
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity);
+
+}  // namespace dxf
+}  // namespace cadhost
