@@ -123,11 +123,11 @@ AcDbObjectId RecordNamed(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get
 // For a save from the database: the entity records no entity came from, in
 // the form of 2000 where their drawing predates subclass markers and they
 // have one here; the rest are counted.
-void KeepUnread(const RawFile& raw, AcDbDatabase* db, const std::map<size_t, std::string>& placed, KeptDrawing& kept)
+void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& placed, KeptDrawing& kept)
 {
     const std::vector<Pairs>& records = kept.records;
-    for (const auto& [index, kind] : placed)
-        if (index >= records.size() || records[index].kind() != kind)
+    for (const auto& [index, record] : placed)
+        if (index >= records.size() || records[index].kind() != record.kind)
             return;  // the reader's records are not the file's: keep nothing rather than the wrong things
     const bool oldForm = kept.version < "AC1012";
     AcDbObjectId model = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Model_Space");
@@ -154,11 +154,21 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const std::map<size_t, std
             attributes += r->kind() == "ATTRIB" ? 1 : 0;
         AcDbObjectId owner = section == "BLOCKS" ? block : group.front()->integer(67, 0) == 1 ? paper : model;
         UpgradedEntity entity;
-        if (placed.count(head)) {
-            kept.lost += attributes;  // the database keeps no attributes
-        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, entity)) {
+        auto addLayers = [&]() {  // so that the layer table holds what the records name
             for (const std::string& layer : entity.layers)
                 db::AddLayer(FromUtf8(layer), db);
+        };
+        auto read = placed.find(head);
+        if (read != placed.end()) {
+            std::vector<const Pairs*> followers(group.begin() + 1, group.end());
+            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, entity)) {
+                addLayers();
+                kept.attributes[read->second.id] = std::move(entity);
+            } else {
+                kept.lost += attributes;  // the database keeps no attributes
+            }
+        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, entity)) {
+            addLayers();
             kept.upgraded.emplace_back(owner, std::move(entity));
         } else {
             kept.lost += 1 + attributes;
@@ -195,7 +205,7 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const std::map<size_t, std
 }  // namespace
 
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 const std::map<size_t, std::string>& placed, KeptDrawing& kept)
+                 const PlacedRecords& placed, KeptDrawing& kept)
 {
     kept = KeptDrawing();
     kept.version = raw.version;

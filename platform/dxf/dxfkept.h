@@ -22,6 +22,13 @@ struct KeptLayer {
     bool operator==(const KeptLayer& o) const;
 };
 
+// A record of the file that became an entity of the database.
+struct PlacedRecord {
+    std::string kind;
+    AcDbObjectId id;
+};
+using PlacedRecords = std::map<size_t, PlacedRecord>;  // by the record's index in the file
+
 struct KeptDrawing {
     std::vector<Pairs> records;  // the file split at each code 0, in order
     std::string version, codepage;
@@ -36,6 +43,7 @@ struct KeptDrawing {
     // entities it did not read, in the form of 2000 with the block record
     // they belong to, and how many it can keep in no form.
     std::vector<std::pair<AcDbObjectId, UpgradedEntity>> upgraded;
+    std::map<AcDbObjectId, UpgradedEntity> attributes;  // of an insert read, with their SEQEND
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it
@@ -47,9 +55,8 @@ struct KeptDrawing {
 
 // Called by the reader once the database holds the drawing: links the tables'
 // records and the entities to the file's records and takes their fingerprints.
-// `placed` holds the records (by index, with their kind) that became entities.
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 const std::map<size_t, std::string>& placed, KeptDrawing& kept);
+                 const PlacedRecords& placed, KeptDrawing& kept);
 
 // An entity as the writer would write it, without its handles: two equal
 // fingerprints mean nothing the writer sees has changed.

@@ -71,7 +71,7 @@ public:
     // The file's entity handles and what they became.
     std::map<std::string, AcDbObjectId> handles;
     // The records (counted from the file's first, split at each code 0) that became entities.
-    std::map<size_t, std::string> placed;
+    dxf::PlacedRecords placed;
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
@@ -247,7 +247,7 @@ private:
             std::string handle = dxf::HandleKey(p.text(5));
             if (!handle.empty())
                 handles[handle] = id;
-            placed[&p == &m_polyline ? m_polylineIndex : &p == &m_done ? m_doneIndex : m_currentIndex] = p.kind();
+            placed[&p == &m_polyline ? m_polylineIndex : &p == &m_done ? m_doneIndex : m_currentIndex] = {p.kind(), id};
         }
         record->close();
     }

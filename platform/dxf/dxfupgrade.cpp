@@ -41,6 +41,8 @@ bool FormOf(const Pairs& r, int polyline, Form& form)
         form = {{"AcDbTrace"}, {}};
     else if (kind == "ATTDEF")
         form = {{"AcDbText", "AcDbAttributeDefinition"}, {3, 2, 70, 73, 74}};
+    else if (kind == "ATTRIB")
+        form = {{"AcDbText", "AcDbAttribute"}, {2, 70, 73, 74}};
     else if (kind == "SEQEND")
         form = {{}, {}};
     else if (kind == "POLYLINE") {
@@ -134,7 +136,31 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, Upgrade
     return true;
 }
 
+bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, const RawFile& raw,
+                    UpgradedEntity& entity)
+{
+    for (const Pairs* r : records) {
+        Form form;
+        UpgradedRecord out;
+        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, out, entity))
+            return false;
+        entity.records.push_back(std::move(out));
+    }
+    return true;
+}
+
 }  // namespace
+
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity)
+{
+    entity = UpgradedEntity();
+    if (records.size() < 2 || records.back()->kind() != "SEQEND")
+        return false;
+    for (size_t i = 0; i + 1 < records.size(); ++i)
+        if (records[i]->kind() != "ATTRIB")
+            return false;
+    return UpgradeRecords(records, 0, raw, entity);
+}
 
 bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity)
 {
@@ -152,15 +178,7 @@ bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw,
     } else if (records.size() != 1) {
         return false;  // an entity with attributes or vertices it should not have
     }
-    const int flags = polyline ? head.integer(70, 0) : 0;
-    for (const Pairs* r : records) {
-        Form form;
-        UpgradedRecord out;
-        if (!FormOf(*r, flags, form) || !UpgradeRecord(*r, form, raw, out, entity))
-            return false;
-        entity.records.push_back(std::move(out));
-    }
-    return true;
+    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, entity);
 }
 
 }  // namespace dxf

@@ -28,6 +28,8 @@ struct UpgradedEntity {
 // The entity `records` (its own record first, then its followers) in the form
 // of 2000; false for a kind or content that has no safe form here.
 bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity);
+// The attributes that follow an insert, with their SEQEND, in the form of 2000.
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity);
 
 }  // namespace dxf
 }  // namespace cadhost

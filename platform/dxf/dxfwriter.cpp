@@ -245,10 +245,13 @@ private:
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
     void keptEntitiesOf(const Out& out, const Block& b);
+    void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
+                     Adesk::UInt64 followersOwner) const;
 
     AcDbDatabase* m_db;
     const KeptDrawing* m_kept;
     std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
+    std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     WriteContext m_cx;
     std::vector<Layer> m_layers;
@@ -378,13 +381,21 @@ bool Drawing::gather(std::wstring& error)
         m_maxHandle += static_cast<Adesk::UInt64>(count);
     }
     if (m_kept) {
-        for (const auto& [block, entity] : m_kept->upgraded) {
-            m_keptHandles.push_back(m_maxHandle + 1);
+        auto take = [&](const UpgradedEntity& entity) {
+            const Adesk::UInt64 first = m_maxHandle + 1;
             m_maxHandle += entity.records.size();
             for (const std::string& app : entity.appIds)
                 if (!SameName(FromUtf8(app), L"ACAD"))
                     m_appIds.emplace(app, 0);
-        }
+            return first;
+        };
+        for (const auto& [block, entity] : m_kept->upgraded)
+            m_keptHandles.push_back(take(entity));
+        for (const auto& [insert, entity] : m_kept->attributes)
+            if (m_cx.handles.count(insert)) {
+                m_attributeHandles[insert] = take(entity);
+                m_cx.withAttributes.insert(insert);
+            }
         for (auto& [name, handle] : m_appIds)
             handle = fresh();
     }
@@ -535,34 +546,40 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
             continue;
         if (!WriteEntity(out, m_cx, e, b.handle, paperSpace))
             ++notWritten;
+        else if (m_cx.withAttributes.count(id))
+            keptRecords(out, m_kept->attributes.at(id), m_attributeHandles.at(id), m_cx.handleOf(id),
+                        m_cx.handleOf(id));
         e->close();
     }
     keptEntitiesOf(out, b);
 }
 
-// The entities the database does not hold, as the drawing read them: the
-// first record is owned by the block, its followers by it.
+// Records kept from the drawing read: the first owned by `owner`, the rest
+// by `followersOwner` (a polyline owns its vertices, an insert its attributes).
+void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
+                          Adesk::UInt64 followersOwner) const
+{
+    for (size_t k = 0; k < entity.records.size(); ++k) {
+        out.dxfString(0, entity.records[k].kind);
+        out.handle64(5, first + k);
+        out.handle64(330, k == 0 ? owner : followersOwner);
+        for (const auto& [code, value] : entity.records[k].body) {
+            if (IsTextCode(code))
+                out.wide(code, FromUtf8(value));
+            else
+                out.dxfString(code, value);
+        }
+    }
+}
+
+// The entities the database does not hold, after those it does.
 void Drawing::keptEntitiesOf(const Out& out, const Block& b)
 {
     if (!m_kept)
         return;
-    for (size_t i = 0; i < m_kept->upgraded.size(); ++i) {
-        const auto& [block, entity] = m_kept->upgraded[i];
-        if (block != b.id)
-            continue;
-        const Adesk::UInt64 first = m_keptHandles[i];
-        for (size_t k = 0; k < entity.records.size(); ++k) {
-            out.dxfString(0, entity.records[k].kind);
-            out.handle64(5, first + k);
-            out.handle64(330, k == 0 ? b.handle : first);
-            for (const auto& [code, value] : entity.records[k].body) {
-                if (IsTextCode(code))
-                    out.wide(code, FromUtf8(value));
-                else
-                    out.dxfString(code, value);
-            }
-        }
-    }
+    for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
+        if (m_kept->upgraded[i].first == b.id)
+            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i]);
 }
 
 void Drawing::blocks(const Out& out)

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,7 @@ struct WriteContext {
     Adesk::UInt64 imageDef = 0;                         // the wipeouts' image definition
     // The first of the handles kept for an entity's own records (a polyline's vertices and SEQEND).
     std::map<AcDbObjectId, Adesk::UInt64> subHandles;
+    std::set<AcDbObjectId> withAttributes;  // inserts whose attributes the save writes after them
     Adesk::UInt64 handleOf(AcDbObjectId id) const;
     Adesk::UInt64 firstSubHandle(AcDbObjectId id) const;
 };

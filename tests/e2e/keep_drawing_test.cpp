@@ -157,6 +157,12 @@ for i in range(3):
 b.add_attdef('NUMBER', (0, -2), dxfattribs={'prompt': 'Room number', 'height': 1.5})
 b.add_circle((0, 0), 1)
 msp.add_blockref('TAGGED', (60, 60)))", 2},
+        KeepCase{"r12_insert_attributes", "R12", R"(b = doc.blocks.new('DOOR')
+b.add_attdef('WIDTH', (0, 0))
+b.add_line((0, 0), (0, 5))
+ref = msp.add_blockref('DOOR', (60, 0))
+ref.add_attrib('WIDTH', '900', (61, 1))
+ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2))"}),
     [](const auto& info) { return std::string(info.param.name); });
