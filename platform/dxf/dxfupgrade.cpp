@@ -63,9 +63,60 @@ bool FormOf(const Pairs& r, int polyline, Form& form)
             form = {{"AcDbVertex", "AcDbPolygonMeshVertex"}, {}};
         else
             return false;
+    } else if (kind == "VIEWPORT") {
+        form = {{"AcDbViewport"}, {}};
     } else {
-        return false;  // viewports keep their data as extension data then; other kinds have no form here
+        return false;
     }
+    return true;
+}
+
+// A viewport of these versions keeps its view in the extension data of ACAD
+// ("MVIEW"): taken out of `xdata` into the codes of 2000. False when it is
+// not there in the documented order, or freezes layers (which the form of
+// 2000 names by handles).
+bool ViewportData(PairList& xdata, PairList& data)
+{
+    size_t begin = 0;
+    while (begin < xdata.size() && !(xdata[begin].first == 1001 && Same(xdata[begin].second, "ACAD")))
+        ++begin;
+    size_t end = begin + 1;
+    while (end < xdata.size() && xdata[end].first != 1001)
+        ++end;
+    // After "1000 MVIEW", "1002 {": the version, target, direction, seven reals, eight flags,
+    // seven reals, the hidden-in-plot flag, the (empty) frozen layer list and the closing brace.
+    static const int kCodes[] = {1070, 1010, 1020, 1030, 1010, 1020, 1030, 1040, 1040, 1040, 1040, 1040,
+                                 1040, 1040, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1040, 1040,
+                                 1040, 1040, 1040, 1040, 1040, 1070, 1002, 1002, 1002};
+    const size_t n = sizeof kCodes / sizeof kCodes[0];
+    if (end - begin != 3 + n || xdata[begin + 1] != PairList::value_type(1000, "MVIEW") ||
+        xdata[begin + 2] != PairList::value_type(1002, "{"))
+        return false;
+    const PairList::value_type* v = &xdata[begin + 3];
+    for (size_t i = 0; i < n; ++i)
+        if (v[i].first != kCodes[i])
+            return false;
+    if (v[30].second != "{" || v[31].second != "}" || v[32].second != "}")
+        return false;
+    auto real = [&](int code, size_t i) { data.emplace_back(code, v[i].second); };
+    auto flag = [&](size_t i) { return ToInt(v[i].second); };
+    real(12, 9), real(22, 10);   // view centre
+    real(13, 23), real(23, 24);  // snap base
+    real(14, 25), real(24, 26);  // snap spacing
+    real(15, 27), real(25, 28);  // grid spacing
+    real(16, 4), real(26, 5), real(36, 6);  // view direction
+    real(17, 1), real(27, 2), real(37, 3);  // target
+    real(42, 11), real(43, 12), real(44, 13), real(45, 8), real(50, 22), real(51, 7);
+    data.emplace_back(72, v[15].second);  // circle zoom
+    const int ucsIcon = flag(17), isoPair = flag(21);
+    const int status = (flag(14) & 31) | (ucsIcon & 1 ? 32 : 0) | (ucsIcon & 2 ? 64 : 0) | (flag(16) ? 128 : 0) |
+                       (flag(18) ? 256 : 0) | (flag(19) ? 512 : 0) | (flag(20) ? 1024 : 0) | (flag(29) ? 2048 : 0) |
+                       (isoPair == 1 ? 4096 : 0) | (isoPair == 2 ? 8192 : 0);
+    data.emplace_back(90, std::to_string(status));
+    data.emplace_back(1, "");
+    data.emplace_back(281, "0");
+    data.emplace_back(71, "0");
+    xdata.erase(xdata.begin() + static_cast<std::ptrdiff_t>(begin), xdata.begin() + static_cast<std::ptrdiff_t>(end));
     return true;
 }
 
@@ -110,6 +161,8 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, Upgrade
             late = late || c == code;
         (late ? second : first).emplace_back(code, value);
     }
+    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first))
+        return false;
     for (const auto& pair : xdata)
         if (pair.first == 1005) {
             xdata.clear();  // handles of the old file mean nothing in the saved one

@@ -35,7 +35,50 @@ def kinds(doc):
     return seen
 
 
-def compare_kinds(a, b, added, problems):
+def views(doc):
+    """What a reader sees of the viewports of a drawing of 2000 or later."""
+    seen = []
+    for e in doc.query("VIEWPORT"):
+        d = e.dxf
+        seen.append(tuple(round(float(x), 9) for x in (
+            *d.center, d.width, d.height, d.view_center_point[0], d.view_center_point[1], d.view_height, *d.view_direction_vector,
+            *d.view_target_point, d.view_twist_angle, d.perspective_lens_length, d.circle_zoom)))
+    return sorted(seen)
+
+
+def r12_views(path):
+    """The same for a drawing of R12, read from its file: the view is the
+    extension data "ACAD" / "MVIEW" (version, target, direction, twist,
+    height, centre x and y, lens length, clip planes, view mode, circle zoom,
+    ...)."""
+    lines = open(path, encoding="latin-1").read().splitlines()
+    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    seen, i = [], 0
+    while i < len(pairs):
+        if pairs[i] != (0, "VIEWPORT"):
+            i += 1
+            continue
+        j = i + 1
+        while j < len(pairs) and pairs[j][0] != 0:
+            j += 1
+        record = pairs[i + 1:j]
+        own = {c: float(v) for c, v in record if c in (10, 20, 30, 40, 41)}
+        values = [float(v) for c, v in record if c in (1010, 1020, 1030, 1040, 1070)]
+        if len(values) > 16:
+            target, direction = values[1:4], values[4:7]
+            twist, height, cx, cy, lens = values[7:12]
+            zoom = values[15]
+            seen.append(tuple(round(x, 9) for x in (
+                own.get(10, 0), own.get(20, 0), own.get(30, 0), own.get(40, 0), own.get(41, 0), cx, cy, height,
+                *direction, *target, twist, lens, zoom)))
+        i = j
+    return sorted(seen)
+
+
+def compare_kinds(a, b, added, problems, inp):
+    before = r12_views(inp) if a.dxfversion == "AC1009" else views(a)
+    if before != views(b):
+        problems.append("viewports differ: %s -> %s" % (before, views(b)))
     ka, kb = kinds(a), kinds(b)
     extra = {}
     for key in sorted(set(ka) | set(kb)):
@@ -61,7 +104,7 @@ def main(inp, out, added, by_kind):
     for fix in auditor.fixes:
         problems.append("audit fix %s %s" % (fix.code, fix.message))
     if by_kind:
-        extra = compare_kinds(a, b, added, problems)
+        extra = compare_kinds(a, b, added, problems, inp)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {l.dxf.name for l in d.layers})):

@@ -163,6 +163,9 @@ b.add_line((0, 0), (0, 5))
 ref = msp.add_blockref('DOOR', (60, 0))
 ref.add_attrib('WIDTH', '900', (61, 1))
 ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
+        KeepCase{"r12_viewport", "R12", R"(doc.layout('Layout1').add_viewport(
+    center=(50, 50), size=(80, 60), view_center_point=(20, 15), view_height=40,
+    dxfattribs={'view_twist_angle': 10, 'circle_zoom': 500}))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2))"}),
     [](const auto& info) { return std::string(info.param.name); });
