@@ -28,6 +28,30 @@ for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 4
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
+// Writes the drawing of `version` with the square and `body` to `path` by ezdxf.
+PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
+                  const std::string& path)
+{
+    WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
+                                  "doc = ezdxf.new('" + version + "')\nmsp = doc.modelspace()\n" +
+                                  "fmt = 'asc'\npost = None\n" + kSquare + body +
+                                  "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
+                                  "    text = open(sys.argv[1]).read()\n"
+                                  "    open(sys.argv[1], 'w').write(post(text))\n");
+    return RunPython(Quote((dir / "make.py").string()) + " " + Quote(path));
+}
+
+std::string Source()
+{
+    const char* s = std::getenv("VLMR_SOURCE_DIR");
+    return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+}
+
+PyRun Compare(const std::string& in, const std::string& out, const std::string& options)
+{
+    return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(in) + " " + Quote(out) + options);
+}
+
 class KeepDrawing : public ::testing::TestWithParam<KeepCase> {
 protected:
     void SetUp() override
@@ -36,13 +60,7 @@ protected:
             GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
         m_dir = FreshFolder(std::string("keep_") + GetParam().name);
         m_in = (m_dir / "in.dxf").string();
-        WriteAll(m_dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
-                                        "doc = ezdxf.new('" + GetParam().version + "')\nmsp = doc.modelspace()\n" +
-                                        "fmt = 'asc'\npost = None\n" + kSquare + GetParam().body +
-                                        "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
-                                        "    text = open(sys.argv[1]).read()\n"
-                                        "    open(sys.argv[1], 'w').write(post(text))\n");
-        PyRun made = RunPython(Quote((m_dir / "make.py").string()) + " " + Quote(m_in));
+        PyRun made = MakeDrawing(m_dir, GetParam().version, GetParam().body, m_in);
         ASSERT_EQ(made.status, 0) << made.output;
     }
 
@@ -57,15 +75,9 @@ protected:
         HostRun run = RunHost(args, m_dir);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("not saved"), std::string::npos) << run.output;
-        return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(m_in) + " " + Quote(out) +
-                         (lines.empty() ? "" : " --added") +
-                         (std::string(GetParam().version) == "R12" ? " --by-kind" : ""));
-    }
-
-    static std::string Source()
-    {
-        const char* s = std::getenv("VLMR_SOURCE_DIR");
-        return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+        return Compare(m_in, out,
+                       std::string(lines.empty() ? "" : " --added") +
+                           (std::string(GetParam().version) == "R12" ? " --by-kind" : ""));
     }
 
     std::filesystem::path m_dir;
@@ -169,5 +181,29 @@ ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2))"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What an old drawing holds that has no form of 2000 here (an insert the host
+// does not read, an entity raised by an elevation) is counted; the rest is kept.
+TEST(KeepOldDrawing, CountsWhatItCannotKeepAndKeepsTheRest)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+    auto dir = FreshFolder("keep_old_counted");
+    std::string in = (dir / "in.dxf").string(), out = (dir / "out.dxf").string();
+    PyRun made = MakeDrawing(dir, "R12", R"(b = doc.blocks.new('B')
+b.add_circle((0, 0), 1)
+msp.add_blockref('B', (60, 60))
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+msp.add_attdef('RAISED', (50, 50))
+post = lambda t: t.replace('  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nB\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n').replace(
+    'ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))", in);
+    ASSERT_EQ(made.status, 0) << made.output;
+    HostRun run = RunHost({in, "--save", out}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("2 entities not saved (not read, and no form of 2000 here)."), std::string::npos)
+        << run.output;
+    PyRun compared = Compare(in, out, " --by-kind");
+    EXPECT_EQ(compared.output, "lost ATTDEF *MODEL_SPACE on 0: 1 of 1\nlost INSERT *MODEL_SPACE on 0: 1 of 1\n");
+}
 
 }  // namespace
