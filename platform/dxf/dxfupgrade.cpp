@@ -149,7 +149,7 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, Upgrade
         if (IsEntityCode(code)) {
             if (code == 8) {
                 if (value.empty())
-                    value = "0";
+                    value.push_back('0');  // assigning a literal here trips GCC 12's -Wrestrict under ASan
                 hasLayer = true;
                 entity.layers.insert(value);
             }

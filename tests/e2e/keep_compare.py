@@ -6,8 +6,8 @@ IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
 audit. Without --added, OUT holds nothing else; with it, what OUT adds is
 printed as "added TYPE count". With --by-kind (a drawing saved in a later
 version, with handles of its own), entities, vertices and attributes are
-compared by their count per type, block and layer, and objects, extension
-data and the version are not compared. Exit status 1 with one line per
+compared by their count per type, block and layer (extension data by its
+application), and objects and the version are not compared. Exit status 1 with one line per
 difference."""
 import sys
 from collections import Counter
@@ -32,6 +32,9 @@ def kinds(doc):
                 seen[("VERTEX",) + where] += len(e.vertices)
             if e.dxftype() == "INSERT":
                 seen[("ATTRIB",) + where] += len(e.attribs)
+            if e.xdata:
+                for app in e.xdata.data:
+                    seen[("xdata " + app,) + where] += 1
     return seen
 
 

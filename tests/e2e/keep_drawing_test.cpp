@@ -156,7 +156,9 @@ msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"},
         KeepCase{"r12_lines_circles", "R12", R"(doc.layers.add('Rings', color=3)
 msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Rings'})
 msp.add_line((50, 0), (60, 10)))", 2},
-        KeepCase{"r12_face3d", "R12", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)], dxfattribs={'layer': 'FACES'})
+        KeepCase{"r12_face3d", "R12", R"(doc.appids.new('OTHERAPP')
+face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)], dxfattribs={'layer': 'Flächen'})
+face.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5)])
 doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
         KeepCase{"r12_polyface", "R12", R"(pf = msp.add_polyface()
 pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
