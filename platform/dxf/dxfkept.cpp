@@ -142,6 +142,14 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
             return paper;
         return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
     };
+    StyleNames styles;
+    if (oldForm) {
+        std::string name;
+        PairList body;
+        for (const Pairs& r : records)
+            if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && styles.insert(name).second)
+                kept.styles.emplace_back(name, body);
+    }
     std::string section;
     AcDbObjectId block;
     std::vector<const Pairs*> group;  // an entity and its followers
@@ -161,13 +169,13 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         auto read = placed.find(head);
         if (read != placed.end()) {
             std::vector<const Pairs*> followers(group.begin() + 1, group.end());
-            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, entity)) {
+            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, styles, entity)) {
                 addLayers();
                 kept.attributes[read->second.id] = std::move(entity);
             } else {
                 kept.lost += attributes;  // the database keeps no attributes
             }
-        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, entity)) {
+        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, styles, entity)) {
             addLayers();
             kept.upgraded.emplace_back(owner, std::move(entity));
         } else {

@@ -1,9 +1,9 @@
 // Before R13 a record held its kind's codes without subclass markers; the
 // form of 2000 wants the common part under AcDbEntity and the kind's own
 // under its markers. Handles, owners and persistent reactors of the old file
-// are dropped: the save gives fresh ones. Text styles and linetypes other
-// than the three the save writes fall back to the defaults, as they do for
-// the entities the host reads.
+// are dropped: the save gives fresh ones. Linetypes other than the three the
+// save writes fall back to the layer's, as they do for the entities the host
+// reads.
 #include "dxf/dxfupgrade.h"
 
 #include <cctype>
@@ -120,7 +120,8 @@ bool ViewportData(PairList& xdata, PairList& data)
     return true;
 }
 
-bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, UpgradedRecord& out, UpgradedEntity& entity)
+bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const StyleNames& styles, UpgradedRecord& out,
+                   UpgradedEntity& entity)
 {
     out.kind = r.kind();
     PairList common, first, second, xdata;
@@ -136,9 +137,15 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, Upgrade
             inReactors = !inReactors && value.rfind("{", 0) == 0;
             continue;
         }
-        if (inReactors || code == 5 || code == 105 || code == 100 || code == 330 || code == 360 || code == 999 ||
-            code == 7)
+        if (inReactors || code == 5 || code == 105 || code == 100 || code == 330 || code == 360 || code == 999)
             continue;
+        if (code == 7) {
+            bool known = false;
+            for (const std::string& style : styles)
+                known = known || Same(value, style.c_str());
+            if (!known)
+                continue;
+        }
         if (code == 38) {
             if (ToReal(value) != 0.0)
                 return false;  // an elevation the points do not carry
@@ -190,12 +197,12 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, Upgrade
 }
 
 bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, const RawFile& raw,
-                    UpgradedEntity& entity)
+                    const StyleNames& styles, UpgradedEntity& entity)
 {
     for (const Pairs* r : records) {
         Form form;
         UpgradedRecord out;
-        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, out, entity))
+        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, styles, out, entity))
             return false;
         entity.records.push_back(std::move(out));
     }
@@ -204,7 +211,8 @@ bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, cons
 
 }  // namespace
 
-bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity)
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+                       UpgradedEntity& entity)
 {
     entity = UpgradedEntity();
     if (records.size() < 2 || records.back()->kind() != "SEQEND")
@@ -212,10 +220,11 @@ bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& 
     for (size_t i = 0; i + 1 < records.size(); ++i)
         if (records[i]->kind() != "ATTRIB")
             return false;
-    return UpgradeRecords(records, 0, raw, entity);
+    return UpgradeRecords(records, 0, raw, styles, entity);
 }
 
-bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, UpgradedEntity& entity)
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+                   UpgradedEntity& entity)
 {
     entity = UpgradedEntity();
     if (records.empty())
@@ -231,7 +240,20 @@ bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw,
     } else if (records.size() != 1) {
         return false;  // an entity with attributes or vertices it should not have
     }
-    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, entity);
+    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, styles, entity);
+}
+
+bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if (name.empty() || Same(name, "STANDARD"))
+        return false;
+    body.clear();
+    for (const auto& [code, value] : record.items)
+        if (code == 2 || code == 3 || code == 4 || code == 40 || code == 41 || code == 42 || code == 50 ||
+            code == 70 || code == 71)
+            body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
+    return true;
 }
 
 }  // namespace dxf

@@ -253,6 +253,7 @@ private:
     std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
     std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
+    std::vector<Adesk::UInt64> m_styleHandles;      // of the kept text styles
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
@@ -398,6 +399,8 @@ bool Drawing::gather(std::wstring& error)
             }
         for (auto& [name, handle] : m_appIds)
             handle = fresh();
+        for (size_t i = 0; i < m_kept->styles.size(); ++i)
+            m_styleHandles.push_back(fresh());
     }
     for (Block& b : m_blocks) {
         b.begin = fresh();
@@ -485,7 +488,7 @@ void Drawing::tables(const Out& out)
         WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer);
     out.tableEnd();
 
-    table("STYLE", h_style, 1);
+    table("STYLE", h_style, 1 + static_cast<int>(m_styleHandles.size()));
     record(out, "STYLE", h_standard, h_style, "AcDbTextStyleTableRecord");
     out.dxfString(2, "Standard");
     out.dxfInt(70, 0);
@@ -496,6 +499,15 @@ void Drawing::tables(const Out& out)
     out.dxfReal(42, 2.5);
     out.dxfString(3, "txt");
     out.dxfString(4, "");
+    for (size_t i = 0; i < m_styleHandles.size(); ++i) {
+        record(out, "STYLE", m_styleHandles[i], h_style, "AcDbTextStyleTableRecord");
+        for (const auto& [code, value] : m_kept->styles[i].second) {
+            if (IsTextCode(code))
+                out.wide(code, FromUtf8(value));
+            else
+                out.dxfString(code, value);
+        }
+    }
     out.tableEnd();
 
     table("VIEW", h_view, 0);

@@ -38,8 +38,9 @@ bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = 
         pointers.push_back(&r);
     RawFile raw;
     raw.version = "AC1009";
-    return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, entity)
-                      : cadhost::dxf::UpgradeEntity(pointers, raw, entity);
+    const cadhost::dxf::StyleNames styles = {"Romans"};
+    return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, styles, entity)
+                      : cadhost::dxf::UpgradeEntity(pointers, raw, styles, entity);
 }
 
 std::string Body(const PairList& body)
@@ -72,9 +73,9 @@ TEST_P(UpgradedForm, PutsEachCodeUnderItsSubclass)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UpgradedForm,
     ::testing::Values(
-        // The prompt, tag and flags belong to the definition, the rest to the text.
+        // The prompt, tag and flags belong to the definition, the rest to the text (its style is saved).
         FormCase{"attdef", "0 ATTDEF\n5 2A\n8 NOTES\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n1 default\n3 Prompt\n2 TAG\n70 0\n73 8\n7 ROMANS\n72 1\n11 1.0\n21 2.0\n31 0.0\n74 2",
-                 {"100 AcDbEntity\n8 NOTES\n100 AcDbText\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n1 default\n72 1\n11 1.0\n21 2.0\n31 0.0\n"
+                 {"100 AcDbEntity\n8 NOTES\n100 AcDbText\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n1 default\n7 ROMANS\n72 1\n11 1.0\n21 2.0\n31 0.0\n"
                   "100 AcDbAttributeDefinition\n3 Prompt\n2 TAG\n70 0\n73 8\n74 2\n"}},
         // Handles and reactors of the old file go; linetypes the save has no record of fall back to the layer's.
         FormCase{"face_common_part", "0 3DFACE\n5 2B\n102 {ACAD_REACTORS\n330 1F\n102 }\n330 1F\n6 DASHED\n62 3\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0",
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpgradedForm, AttributesOfAnInsertGoUnderTheirSubclassesAndEndWithTheSequence)
 {
     UpgradedEntity entity;
-    ASSERT_TRUE(Upgrade("0 ATTRIB\n8 0\n10 1\n20 1\n30 0\n40 2\n1 900\n2 WIDTH\n70 0\n0 SEQEND\n8 0", entity, true));
+    // A style the save does not write falls back to the default.
+    ASSERT_TRUE(Upgrade("0 ATTRIB\n8 0\n10 1\n20 1\n30 0\n40 2\n1 900\n7 GOTHIC\n2 WIDTH\n70 0\n0 SEQEND\n8 0", entity, true));
     ASSERT_EQ(entity.records.size(), 2u);
     EXPECT_EQ(Body(entity.records[0].body),
               "100 AcDbEntity\n8 0\n100 AcDbText\n10 1\n20 1\n30 0\n40 2\n1 900\n100 AcDbAttribute\n2 WIDTH\n70 0\n");

@@ -168,7 +168,8 @@ for i in range(3):
     for j in range(3):
         pm.set_mesh_vertex((i, j), (i * 5, j * 5, i * j)))"},
         KeepCase{"r12_attdef_in_block", "R12", R"(b = doc.blocks.new('TAGGED')
-b.add_attdef('NUMBER', (0, -2), dxfattribs={'prompt': 'Room number', 'height': 1.5})
+doc.styles.new('ROMANS', dxfattribs={'font': 'romans.shx'})
+b.add_attdef('NUMBER', (0, -2), dxfattribs={'prompt': 'Room number', 'height': 1.5, 'style': 'ROMANS'})
 b.add_circle((0, 0), 1)
 msp.add_blockref('TAGGED', (60, 60)))", 2},
         KeepCase{"r12_insert_attributes", "R12", R"(b = doc.blocks.new('DOOR')
