@@ -146,9 +146,19 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
     if (oldForm) {
         std::string name;
         PairList body;
-        for (const Pairs& r : records)
-            if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && styles.insert(name).second)
+        std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
+        for (const Pairs& r : records) {
+            if (r.kind() != "STYLE" || !UpgradeStyle(r, raw, name, body))
+                continue;
+            std::string key = name;
+            for (char& c : key)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (name.empty() || upper.insert(key).second) {
+                if (!name.empty())
+                    styles.insert(name);
                 kept.styles.emplace_back(name, body);
+            }
+        }
     }
     std::string section;
     AcDbObjectId block;

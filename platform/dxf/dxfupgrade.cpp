@@ -246,8 +246,8 @@ bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw,
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
 {
     name = DecodeText(record.text(2), raw);
-    if (name.empty() || Same(name, "STANDARD"))
-        return false;
+    if ((name.empty() && !(record.integer(70, 0) & 1)) || Same(name, "STANDARD"))
+        return false;  // a shape file may go without a name
     body.clear();
     for (const auto& [code, value] : record.items)
         if (code == 2 || code == 3 || code == 4 || code == 40 || code == 41 || code == 42 || code == 50 ||

@@ -39,7 +39,7 @@ bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& 
 
 // A text style (or shape file) record: its name and its codes after the
 // subclass markers of 2000; false for the default style, which the save
-// writes itself, and for a record without a name.
+// writes itself, and for a text style without a name.
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 
 }  // namespace dxf

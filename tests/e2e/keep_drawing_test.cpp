@@ -182,7 +182,9 @@ ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
     center=(50, 50), size=(80, 60), view_center_point=(20, 15), view_height=40,
     dxfattribs={'view_twist_angle': 10, 'circle_zoom': 500}))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
-msp.add_shape('BOX', (50, 50), 2))"}),
+doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
+msp.add_shape('BOX', (50, 50), 2)
+post = lambda t: t.replace('  2\nMORE\n', '  2\n\n'))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What an old drawing holds that has no form of 2000 here (an insert the host
