@@ -142,21 +142,25 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
             return paper;
         return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
     };
-    StyleNames styles;
+    TableNames names;
     if (oldForm) {
         std::string name;
         PairList body;
         std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
-        for (const Pairs& r : records) {
-            if (r.kind() != "STYLE" || !UpgradeStyle(r, raw, name, body))
-                continue;
-            std::string key = name;
+        auto unique = [&](const char* kind) {
+            std::string key = std::string(kind) + " " + name;
             for (char& c : key)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (name.empty() || upper.insert(key).second) {
+            return name.empty() || upper.insert(key).second;
+        };
+        for (const Pairs& r : records) {
+            if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
                 if (!name.empty())
-                    styles.insert(name);
+                    names.styles.insert(name);
                 kept.styles.emplace_back(name, body);
+            } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
+                names.linetypes.insert(name);
+                kept.linetypes.emplace_back(name, body);
             }
         }
     }
@@ -179,13 +183,13 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         auto read = placed.find(head);
         if (read != placed.end()) {
             std::vector<const Pairs*> followers(group.begin() + 1, group.end());
-            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, styles, entity)) {
+            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, names, entity)) {
                 addLayers();
                 kept.attributes[read->second.id] = std::move(entity);
             } else {
                 kept.lost += attributes;  // the database keeps no attributes
             }
-        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, styles, entity)) {
+        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, names, entity)) {
             addLayers();
             kept.upgraded.emplace_back(owner, std::move(entity));
         } else {

@@ -44,7 +44,8 @@ struct KeptDrawing {
     // they belong to, and how many it can keep in no form.
     std::vector<std::pair<AcDbObjectId, UpgradedEntity>> upgraded;
     std::map<AcDbObjectId, UpgradedEntity> attributes;  // of an insert read, with their SEQEND
-    std::vector<std::pair<std::string, PairList>> styles;  // text styles and shape files, by name
+    std::vector<std::pair<std::string, PairList>> styles;     // text styles and shape files, by name
+    std::vector<std::pair<std::string, PairList>> linetypes;
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it

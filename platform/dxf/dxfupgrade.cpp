@@ -1,9 +1,7 @@
 // Before R13 a record held its kind's codes without subclass markers; the
 // form of 2000 wants the common part under AcDbEntity and the kind's own
 // under its markers. Handles, owners and persistent reactors of the old file
-// are dropped: the save gives fresh ones. Linetypes other than the three the
-// save writes fall back to the layer's, as they do for the entities the host
-// reads.
+// are dropped: the save gives fresh ones.
 #include "dxf/dxfupgrade.h"
 
 #include <cctype>
@@ -20,6 +18,14 @@ bool Same(const std::string& a, const char* b)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return i == a.size() && !b[i];
+}
+
+bool Named(const std::set<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names)
+        if (Same(name, n.c_str()))
+            return true;
+    return false;
 }
 
 bool IsEntityCode(int code) { return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67; }
@@ -120,7 +126,7 @@ bool ViewportData(PairList& xdata, PairList& data)
     return true;
 }
 
-bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const StyleNames& styles, UpgradedRecord& out,
+bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
                    UpgradedEntity& entity)
 {
     out.kind = r.kind();
@@ -139,20 +145,15 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const S
         }
         if (inReactors || code == 5 || code == 105 || code == 100 || code == 330 || code == 360 || code == 999)
             continue;
-        if (code == 7) {
-            bool known = false;
-            for (const std::string& style : styles)
-                known = known || Same(value, style.c_str());
-            if (!known)
-                continue;
-        }
+        if ((code == 7 && !Named(names.styles, value)) ||
+            (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS") &&
+             !Named(names.linetypes, value)))
+            continue;  // a record the save does not write: the default
         if (code == 38) {
             if (ToReal(value) != 0.0)
                 return false;  // an elevation the points do not carry
             continue;
         }
-        if (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS"))
-            continue;
         if (IsEntityCode(code)) {
             if (code == 8) {
                 if (value.empty())
@@ -197,12 +198,12 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const S
 }
 
 bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, const RawFile& raw,
-                    const StyleNames& styles, UpgradedEntity& entity)
+                    const TableNames& names, UpgradedEntity& entity)
 {
     for (const Pairs* r : records) {
         Form form;
         UpgradedRecord out;
-        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, styles, out, entity))
+        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, names, out, entity))
             return false;
         entity.records.push_back(std::move(out));
     }
@@ -211,7 +212,7 @@ bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, cons
 
 }  // namespace
 
-bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                        UpgradedEntity& entity)
 {
     entity = UpgradedEntity();
@@ -220,10 +221,10 @@ bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& 
     for (size_t i = 0; i + 1 < records.size(); ++i)
         if (records[i]->kind() != "ATTRIB")
             return false;
-    return UpgradeRecords(records, 0, raw, styles, entity);
+    return UpgradeRecords(records, 0, raw, names, entity);
 }
 
-bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                    UpgradedEntity& entity)
 {
     entity = UpgradedEntity();
@@ -240,7 +241,7 @@ bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw,
     } else if (records.size() != 1) {
         return false;  // an entity with attributes or vertices it should not have
     }
-    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, styles, entity);
+    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, names, entity);
 }
 
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
@@ -253,6 +254,21 @@ bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, Pa
         if (code == 2 || code == 3 || code == 4 || code == 40 || code == 41 || code == 42 || code == 50 ||
             code == 70 || code == 71)
             body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
+    return true;
+}
+
+bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if (name.empty() || Same(name, "BYLAYER") || Same(name, "BYBLOCK") || Same(name, "CONTINUOUS"))
+        return false;
+    body.clear();
+    for (const auto& [code, value] : record.items) {
+        if (code == 2 || code == 3 || code == 40 || code == 49 || code == 70 || code == 72 || code == 73)
+            body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
+        if (code == 49)
+            body.emplace_back(74, "0");  // each dash says it is a plain one
+    }
     return true;
 }
 

@@ -25,22 +25,26 @@ struct UpgradedEntity {
     std::set<std::string> layers, appIds;  // the names it uses, UTF-8
 };
 
-// The names of the text styles a save writes, UTF-8; an entity naming
-// another gets the default style.
-using StyleNames = std::set<std::string>;
+// The text styles and linetypes a save writes besides the defaults, by
+// their names in UTF-8; an entity naming another gets the default.
+struct TableNames {
+    std::set<std::string> styles, linetypes;
+};
 
 // The entity `records` (its own record first, then its followers) in the form
 // of 2000; false for a kind or content that has no safe form here.
-bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                    UpgradedEntity& entity);
 // The attributes that follow an insert, with their SEQEND, in the form of 2000.
-bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const StyleNames& styles,
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                        UpgradedEntity& entity);
 
 // A text style (or shape file) record: its name and its codes after the
 // subclass markers of 2000; false for the default style, which the save
 // writes itself, and for a text style without a name.
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+// The same for a linetype; false for the three the save writes itself.
+bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 
 }  // namespace dxf
 }  // namespace cadhost

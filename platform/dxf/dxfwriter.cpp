@@ -245,6 +245,9 @@ private:
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
     void keptEntitiesOf(const Out& out, const Block& b);
+    void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
+                     const std::vector<Adesk::UInt64>& handles,
+                     const std::vector<std::pair<std::string, PairList>>* records);
     void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
                      Adesk::UInt64 followersOwner) const;
 
@@ -253,7 +256,7 @@ private:
     std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
     std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
-    std::vector<Adesk::UInt64> m_styleHandles;      // of the kept text styles
+    std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
@@ -401,6 +404,8 @@ bool Drawing::gather(std::wstring& error)
             handle = fresh();
         for (size_t i = 0; i < m_kept->styles.size(); ++i)
             m_styleHandles.push_back(fresh());
+        for (size_t i = 0; i < m_kept->linetypes.size(); ++i)
+            m_linetypeHandles.push_back(fresh());
     }
     for (Block& b : m_blocks) {
         b.begin = fresh();
@@ -447,6 +452,22 @@ void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
     WriteRecordHead(out, kind, h, table, subclass);
 }
 
+// Table records kept from the drawing read, after the table's own.
+void Drawing::keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
+                          const std::vector<Adesk::UInt64>& handles,
+                          const std::vector<std::pair<std::string, PairList>>* records)
+{
+    for (size_t i = 0; records && i < handles.size(); ++i) {
+        record(out, kind, handles[i], table, subclass);
+        for (const auto& [code, value] : (*records)[i].second) {
+            if (IsTextCode(code))
+                out.wide(code, FromUtf8(value));
+            else
+                out.dxfString(code, value);
+        }
+    }
+}
+
 void Drawing::tables(const Out& out)
 {
     out.section("TABLES");
@@ -469,7 +490,7 @@ void Drawing::tables(const Out& out)
     out.dxfReal(41, 1.34);
     out.tableEnd();
 
-    table("LTYPE", h_ltype, 3);
+    table("LTYPE", h_ltype, 3 + static_cast<int>(m_linetypeHandles.size()));
     for (auto [h, name] : {std::pair<Adesk::UInt64, const char*>{h_byBlock, "ByBlock"},
                            {h_byLayer, "ByLayer"},
                            {h_continuous, "Continuous"}}) {
@@ -481,6 +502,7 @@ void Drawing::tables(const Out& out)
         out.dxfInt(73, 0);
         out.dxfReal(40, 0.0);
     }
+    keptTableRecords(out, "LTYPE", h_ltype, "AcDbLinetypeTableRecord", m_linetypeHandles, m_kept ? &m_kept->linetypes : nullptr);
     out.tableEnd();
 
     table("LAYER", h_layer, static_cast<int>(m_layers.size()));
@@ -499,15 +521,7 @@ void Drawing::tables(const Out& out)
     out.dxfReal(42, 2.5);
     out.dxfString(3, "txt");
     out.dxfString(4, "");
-    for (size_t i = 0; i < m_styleHandles.size(); ++i) {
-        record(out, "STYLE", m_styleHandles[i], h_style, "AcDbTextStyleTableRecord");
-        for (const auto& [code, value] : m_kept->styles[i].second) {
-            if (IsTextCode(code))
-                out.wide(code, FromUtf8(value));
-            else
-                out.dxfString(code, value);
-        }
-    }
+    keptTableRecords(out, "STYLE", h_style, "AcDbTextStyleTableRecord", m_styleHandles, m_kept ? &m_kept->styles : nullptr);
     out.tableEnd();
 
     table("VIEW", h_view, 0);

@@ -38,9 +38,9 @@ bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = 
         pointers.push_back(&r);
     RawFile raw;
     raw.version = "AC1009";
-    const cadhost::dxf::StyleNames styles = {"Romans"};
-    return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, styles, entity)
-                      : cadhost::dxf::UpgradeEntity(pointers, raw, styles, entity);
+    const cadhost::dxf::TableNames names = {{"Romans"}, {"Dashed"}};  // what the save writes besides the defaults
+    return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, names, entity)
+                      : cadhost::dxf::UpgradeEntity(pointers, raw, names, entity);
 }
 
 std::string Body(const PairList& body)
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"100 AcDbEntity\n8 NOTES\n100 AcDbText\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n1 default\n7 ROMANS\n72 1\n11 1.0\n21 2.0\n31 0.0\n"
                   "100 AcDbAttributeDefinition\n3 Prompt\n2 TAG\n70 0\n73 8\n74 2\n"}},
         // Handles and reactors of the old file go; linetypes the save has no record of fall back to the layer's.
-        FormCase{"face_common_part", "0 3DFACE\n5 2B\n102 {ACAD_REACTORS\n330 1F\n102 }\n330 1F\n6 DASHED\n62 3\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0",
+        FormCase{"face_common_part", "0 3DFACE\n5 2B\n102 {ACAD_REACTORS\n330 1F\n102 }\n330 1F\n6 HIDDEN\n62 3\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0",
                  {"100 AcDbEntity\n8 0\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n"}},
         // Extension data stays unless it names handles of the old file.
-        FormCase{"xdata_kept", "0 SHAPE\n8 S\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept",
-                 {"100 AcDbEntity\n8 S\n100 AcDbShape\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept\n"}},
+        FormCase{"xdata_kept", "0 SHAPE\n8 S\n6 DASHED\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept",
+                 {"100 AcDbEntity\n8 S\n6 DASHED\n100 AcDbShape\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept\n"}},
         FormCase{"xdata_with_handles", "0 SOLID\n8 \n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n33 0\n1001 OTHER\n1005 2A",
                  {"100 AcDbEntity\n8 0\n100 AcDbTrace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n33 0\n"}},
         FormCase{"polyface", "0 POLYLINE\n8 M\n66 1\n10 0\n20 0\n30 0\n70 64\n71 3\n72 1\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n70 192\n0 VERTEX\n8 M\n10 1\n20 0\n30 0\n70 192\n0 VERTEX\n8 M\n10 1\n20 1\n30 0\n70 192\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n70 128\n71 1\n72 2\n73 3\n0 SEQEND\n8 M",
