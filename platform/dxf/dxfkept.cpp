@@ -164,6 +164,10 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
             }
         }
     }
+    auto insertable = [&](const Pairs& insert) {  // a block the save writes
+        AcDbObjectId id = RecordNamed(db, &AcDbDatabase::getBlockTable, DecodeText(insert.text(2), raw));
+        return !id.isNull() && id != model && id != paper;
+    };
     std::string section;
     AcDbObjectId block;
     std::vector<const Pairs*> group;  // an entity and its followers
@@ -189,7 +193,8 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
             } else {
                 kept.lost += attributes;  // the database keeps no attributes
             }
-        } else if (oldForm && !owner.isNull() && UpgradeEntity(group, raw, names, entity)) {
+        } else if (oldForm && !owner.isNull() && (group.front()->kind() != "INSERT" || insertable(*group.front())) &&
+                   UpgradeEntity(group, raw, names, entity)) {
             addLayers();
             kept.upgraded.emplace_back(owner, std::move(entity));
         } else {

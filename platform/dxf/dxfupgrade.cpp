@@ -51,6 +51,8 @@ bool FormOf(const Pairs& r, int polyline, Form& form)
         form = {{"AcDbText", "AcDbAttribute"}, {2, 70, 73, 74}};
     else if (kind == "SEQEND")
         form = {{}, {}};
+    else if (kind == "INSERT")
+        form = {{r.integer(70, 1) > 1 || r.integer(71, 1) > 1 ? "AcDbMInsertBlock" : "AcDbBlockReference"}, {}};
     else if (kind == "POLYLINE") {
         int flags = r.integer(70, 0);
         if (flags & 64)
@@ -237,6 +239,12 @@ bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw,
             return false;
         for (size_t i = 1; i + 1 < records.size(); ++i)
             if (records[i]->kind() != "VERTEX")
+                return false;
+    } else if (head.kind() == "INSERT" && records.size() > 1) {
+        if (records.size() < 3 || records.back()->kind() != "SEQEND")
+            return false;
+        for (size_t i = 1; i + 1 < records.size(); ++i)
+            if (records[i]->kind() != "ATTRIB")
                 return false;
     } else if (records.size() != 1) {
         return false;  // an entity with attributes or vertices it should not have

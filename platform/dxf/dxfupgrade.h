@@ -32,7 +32,8 @@ struct TableNames {
 };
 
 // The entity `records` (its own record first, then its followers) in the form
-// of 2000; false for a kind or content that has no safe form here.
+// of 2000; false for a kind or content that has no safe form here. An
+// insert's block is the caller's to check.
 bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                    UpgradedEntity& entity);
 // The attributes that follow an insert, with their SEQEND, in the form of 2000.

@@ -135,6 +135,7 @@ TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
              "0 POLYLINE\n8 0\n66 1\n70 0\n0 VERTEX\n8 0\n10 0\n20 0\n0 SEQEND\n8 0",  // a plain polyline
              "0 POLYLINE\n8 0\n66 1\n70 64\n0 VERTEX\n8 0\n10 0\n20 0\n70 192",        // no SEQEND
              "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not
+             "0 INSERT\n8 0\n2 B\n10 0\n20 0\n0 VERTEX\n8 0\n0 SEQEND\n8 0",
          })
         EXPECT_FALSE(Upgrade(records, entity)) << records;
 }
