@@ -41,6 +41,16 @@ bool FormOf(const Pairs& r, int polyline, Form& form)
     const std::string& kind = r.kind();
     if (kind == "3DFACE")
         form = {{"AcDbFace"}, {}};
+    else if (kind == "LINE")
+        form = {{"AcDbLine"}, {}};
+    else if (kind == "POINT")
+        form = {{"AcDbPoint"}, {}};
+    else if (kind == "CIRCLE")
+        form = {{"AcDbCircle"}, {}};
+    else if (kind == "ARC")
+        form = {{"AcDbCircle", "AcDbArc"}, {50, 51}};
+    else if (kind == "TEXT")
+        form = {{"AcDbText", "AcDbText"}, {73}};
     else if (kind == "SHAPE")
         form = {{"AcDbShape"}, {}};
     else if (kind == "SOLID" || kind == "TRACE")

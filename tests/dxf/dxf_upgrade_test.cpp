@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"100 AcDbEntity\n8 S\n6 DASHED\n100 AcDbShape\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept\n"}},
         FormCase{"xdata_with_handles", "0 SOLID\n8 \n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n33 0\n1001 OTHER\n1005 2A",
                  {"100 AcDbEntity\n8 0\n100 AcDbTrace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n33 0\n"}},
+        // The angles belong to the arc, the vertical alignment to the text's second part.
+        FormCase{"arc", "0 ARC\n8 A\n10 5\n20 5\n30 0\n40 0\n50 0\n51 90",
+                 {"100 AcDbEntity\n8 A\n100 AcDbCircle\n10 5\n20 5\n30 0\n40 0\n100 AcDbArc\n50 0\n51 90\n"}},
+        FormCase{"text", "0 TEXT\n8 T\n10 0\n20 0\n30 0\n40 0\n1 flat\n72 1\n11 1\n21 0\n31 0\n73 2",
+                 {"100 AcDbEntity\n8 T\n100 AcDbText\n10 0\n20 0\n30 0\n40 0\n1 flat\n72 1\n11 1\n21 0\n31 0\n"
+                  "100 AcDbText\n73 2\n"}},
         FormCase{"polyface", "0 POLYLINE\n8 M\n66 1\n10 0\n20 0\n30 0\n70 64\n71 3\n72 1\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n70 192\n0 VERTEX\n8 M\n10 1\n20 0\n30 0\n70 192\n0 VERTEX\n8 M\n10 1\n20 1\n30 0\n70 192\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n70 128\n71 1\n72 2\n73 3\n0 SEQEND\n8 M",
                  {"100 AcDbEntity\n8 M\n100 AcDbPolyFaceMesh\n66 1\n10 0\n20 0\n30 0\n70 64\n71 3\n72 1\n",
                   "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n10 0\n20 0\n30 0\n70 192\n",

@@ -194,6 +194,7 @@ msp.add_blockref('FLAT', (80, 60), dxfattribs={'column_count': 2, 'row_count': 2
 post = lambda t: t.replace(
     '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n').replace(
     '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
+        KeepCase{"r12_zero_radius_arc", "R12", "msp.add_arc((5, 5), 0, 0, 90)"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)
