@@ -195,6 +195,13 @@ post = lambda t: t.replace(
     '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n').replace(
     '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
         KeepCase{"r12_zero_radius_arc", "R12", "msp.add_arc((5, 5), 0, 0, 90)"},
+        KeepCase{"r12_without_handles", "R12", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+import re
+def post(text):  # the records after the header lose their handles
+    header, rest = text.split('ENDSEC', 1)
+    return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'\n  5\n[0-9A-F]+\n', '\n', rest))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)
