@@ -201,7 +201,7 @@ pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
 import re
 def post(text):  # the records after the header lose their handles
     header, rest = text.split('ENDSEC', 1)
-    return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'\n  5\n[0-9A-F]+\n', '\n', rest))"},
+    return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'(?m)^  5\n[0-9A-F]+\n', '', rest))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)
