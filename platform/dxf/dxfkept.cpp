@@ -120,6 +120,13 @@ AcDbObjectId RecordNamed(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get
     return id;
 }
 
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // For a save from the database: the entity records no entity came from, in
 // the form of 2000 where their drawing predates subclass markers and they
 // have one here; the rest are counted.
@@ -133,9 +140,7 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
     AcDbObjectId model = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Model_Space");
     AcDbObjectId paper = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Paper_Space");
     auto blockNamed = [&](const std::string& name) {  // as the reader takes the spaces' headers
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = Upper(name);
         if (oldForm && upper == "$MODEL_SPACE")
             return model;
         if (oldForm && upper == "$PAPER_SPACE")
@@ -148,10 +153,7 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         PairList body;
         std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
         auto unique = [&](const char* kind) {
-            std::string key = std::string(kind) + " " + name;
-            for (char& c : key)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return name.empty() || upper.insert(key).second;
+            return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
         };
         for (const Pairs& r : records) {
             if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
@@ -163,6 +165,11 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
                 kept.linetypes.emplace_back(name, body);
             }
         }
+        for (const Pairs& r : records)
+            if (r.kind() == "LAYER")
+                for (const std::string& linetype : names.linetypes)
+                    if (Upper(linetype) == Upper(DecodeText(r.text(6), raw)))
+                        kept.layerLinetypes[DecodeText(r.text(2), raw)] = linetype;
     }
     auto insertable = [&](const Pairs& insert) {  // a block the save writes
         AcDbObjectId id = RecordNamed(db, &AcDbDatabase::getBlockTable, DecodeText(insert.text(2), raw));

@@ -46,6 +46,7 @@ struct KeptDrawing {
     std::map<AcDbObjectId, UpgradedEntity> attributes;  // of an insert read, with their SEQEND
     std::vector<std::pair<std::string, PairList>> styles;     // text styles and shape files, by name
     std::vector<std::pair<std::string, PairList>> linetypes;
+    std::map<std::string, std::string> layerLinetypes;  // layer -> one of those linetypes, by name
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it

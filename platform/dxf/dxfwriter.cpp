@@ -112,7 +112,7 @@ void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
 }
 
 void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
-                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table)
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table, const std::string& linetype)
 {
     WriteRecordHead(out, "LAYER", h, table, "AcDbLayerTableRecord");
     out.wide(2, name);
@@ -123,7 +123,7 @@ void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor&
     out.dxfInt(62, off ? -index : index);
     if (color.isByColor())
         out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
-    out.dxfString(6, "Continuous");
+    out.wide(6, FromUtf8(linetype));
     out.dxfInt(370, -3);
 }
 
@@ -245,6 +245,7 @@ private:
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
     void keptEntitiesOf(const Out& out, const Block& b);
+    std::string layerLinetype(const std::wstring& layer) const;
     void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
                      const std::vector<Adesk::UInt64>& handles,
                      const std::vector<std::pair<std::string, PairList>>* records);
@@ -452,6 +453,16 @@ void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
     WriteRecordHead(out, kind, h, table, subclass);
 }
 
+// The linetype the drawing read gave the layer, where the save writes it.
+std::string Drawing::layerLinetype(const std::wstring& layer) const
+{
+    if (m_kept)
+        for (const auto& [name, linetype] : m_kept->layerLinetypes)
+            if (SameName(FromUtf8(name), layer.c_str()))
+                return linetype;
+    return "Continuous";
+}
+
 // Table records kept from the drawing read, after the table's own.
 void Drawing::keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
                           const std::vector<Adesk::UInt64>& handles,
@@ -507,7 +518,7 @@ void Drawing::tables(const Out& out)
 
     table("LAYER", h_layer, static_cast<int>(m_layers.size()));
     for (const Layer& l : m_layers)
-        WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer);
+        WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer, layerLinetype(l.name));
     out.tableEnd();
 
     table("STYLE", h_style, 1 + static_cast<int>(m_styleHandles.size()));

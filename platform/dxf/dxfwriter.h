@@ -71,7 +71,7 @@ void WriteSolid(const Out& out, const cadhost::db::FilledQuad* e);
 // Pieces the full writer and the merging writer share.
 void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
 void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
-                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table);
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table, const std::string& linetype = "Continuous");
 void WriteWipeoutClasses(const Out& out);
 void WriteImageDef(const Out& out, Adesk::UInt64 h, Adesk::UInt64 owner);
 // A group with the members that have handles in the context.

@@ -7,8 +7,9 @@ audit. Without --added, OUT holds nothing else; with it, what OUT adds is
 printed as "added TYPE count". With --by-kind (a drawing saved in a later
 version, with handles of its own), entities, vertices and attributes are
 compared by their count per type, block and layer (extension data by its
-application), text styles by name, font and flags, linetypes by name and
-dashes, and objects and the version are not compared. Exit status 1 with
+application), layers with their linetype, text styles by name, font and
+flags, linetypes by name and dashes, and objects and the version are not
+compared. Exit status 1 with
 one line per difference."""
 import sys
 from collections import Counter
@@ -115,7 +116,7 @@ def main(inp, out, added, by_kind):
         extra = compare_kinds(a, b, added, problems, inp)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
-                          ("layer", lambda d: {l.dxf.name for l in d.layers}),
+                          ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
                           ("text style", lambda d: {(s.dxf.name.upper(), s.dxf.font, s.dxf.flags) for s in d.styles}),
                           ("linetype", lambda d: {(t.dxf.name.upper(), dashes(t)) for t in d.linetypes})):
             lost = get(a) - get(b)

@@ -159,9 +159,10 @@ msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"},
 msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Rings'})
 msp.add_line((50, 0), (60, 10)))", 2},
         KeepCase{"r12_face3d", "R12", R"(doc.appids.new('OTHERAPP')
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+doc.layers.add('Flächen', linetype='DASHED')
 face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)], dxfattribs={'layer': 'Flächen'})
 face.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5)])
-doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
 msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'DASHED'})
 doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
         KeepCase{"r12_polyface", "R12", R"(pf = msp.add_polyface()
