@@ -127,6 +127,35 @@ std::string Upper(std::string s)
     return s;
 }
 
+// The text styles, shape files and linetypes of a drawing before R13, for a
+// save from the database, and which of those linetypes its layers use.
+TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
+{
+    TableNames names;
+    std::string name;
+    PairList body;
+    std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
+    auto unique = [&](const char* kind) {
+        return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
+    };
+    for (const Pairs& r : kept.records) {
+        if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
+            if (!name.empty())
+                names.styles.insert(name);
+            kept.styles.emplace_back(name, body);
+        } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
+            names.linetypes.insert(name);
+            kept.linetypes.emplace_back(name, body);
+        }
+    }
+    for (const Pairs& r : kept.records)
+        if (r.kind() == "LAYER")
+            for (const std::string& linetype : names.linetypes)
+                if (Upper(linetype) == Upper(DecodeText(r.text(6), raw)))
+                    kept.layerLinetypes[DecodeText(r.text(2), raw)] = linetype;
+    return names;
+}
+
 // For a save from the database: the entity records no entity came from, in
 // the form of 2000 where their drawing predates subclass markers and they
 // have one here; the rest are counted.
@@ -148,29 +177,8 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
     };
     TableNames names;
-    if (oldForm) {
-        std::string name;
-        PairList body;
-        std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
-        auto unique = [&](const char* kind) {
-            return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
-        };
-        for (const Pairs& r : records) {
-            if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
-                if (!name.empty())
-                    names.styles.insert(name);
-                kept.styles.emplace_back(name, body);
-            } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
-                names.linetypes.insert(name);
-                kept.linetypes.emplace_back(name, body);
-            }
-        }
-        for (const Pairs& r : records)
-            if (r.kind() == "LAYER")
-                for (const std::string& linetype : names.linetypes)
-                    if (Upper(linetype) == Upper(DecodeText(r.text(6), raw)))
-                        kept.layerLinetypes[DecodeText(r.text(2), raw)] = linetype;
-    }
+    if (oldForm)
+        names = KeepTables(raw, kept);
     auto insertable = [&](const Pairs& insert) {  // a block the save writes
         AcDbObjectId id = RecordNamed(db, &AcDbDatabase::getBlockTable, DecodeText(insert.text(2), raw));
         return !id.isNull() && id != model && id != paper;
@@ -194,7 +202,8 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         auto read = placed.find(head);
         if (read != placed.end()) {
             std::vector<const Pairs*> followers(group.begin() + 1, group.end());
-            if (attributes && oldForm && read->second.kind == "INSERT" && UpgradeAttributes(followers, raw, names, entity)) {
+            if (attributes && oldForm && read->second.kind == "INSERT" &&
+                UpgradeAttributes(followers, raw, names, entity)) {
                 addLayers();
                 kept.attributes[read->second.id] = std::move(entity);
             } else {

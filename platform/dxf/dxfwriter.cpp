@@ -513,7 +513,8 @@ void Drawing::tables(const Out& out)
         out.dxfInt(73, 0);
         out.dxfReal(40, 0.0);
     }
-    keptTableRecords(out, "LTYPE", h_ltype, "AcDbLinetypeTableRecord", m_linetypeHandles, m_kept ? &m_kept->linetypes : nullptr);
+    keptTableRecords(out, "LTYPE", h_ltype, "AcDbLinetypeTableRecord", m_linetypeHandles,
+                     m_kept ? &m_kept->linetypes : nullptr);
     out.tableEnd();
 
     table("LAYER", h_layer, static_cast<int>(m_layers.size()));
@@ -532,7 +533,8 @@ void Drawing::tables(const Out& out)
     out.dxfReal(42, 2.5);
     out.dxfString(3, "txt");
     out.dxfString(4, "");
-    keptTableRecords(out, "STYLE", h_style, "AcDbTextStyleTableRecord", m_styleHandles, m_kept ? &m_kept->styles : nullptr);
+    keptTableRecords(out, "STYLE", h_style, "AcDbTextStyleTableRecord", m_styleHandles,
+                     m_kept ? &m_kept->styles : nullptr);
     out.tableEnd();
 
     table("VIEW", h_view, 0);
