@@ -250,7 +250,7 @@ private:
                      const std::vector<Adesk::UInt64>& handles,
                      const std::vector<std::pair<std::string, PairList>>* records);
     void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                     Adesk::UInt64 followersOwner) const;
+                     Adesk::UInt64 followersOwner, bool paperSpace) const;
 
     AcDbDatabase* m_db;
     const KeptDrawing* m_kept;
@@ -587,7 +587,7 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
             ++notWritten;
         else if (m_cx.withAttributes.count(id))
             keptRecords(out, m_kept->attributes.at(id), m_attributeHandles.at(id), m_cx.handleOf(id),
-                        m_cx.handleOf(id));
+                        m_cx.handleOf(id), paperSpace);
         e->close();
     }
     keptEntitiesOf(out, b);
@@ -595,18 +595,27 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
 
 // Records kept from the drawing read: the first owned by `owner`, the rest
 // by `followersOwner` (a polyline owns its vertices, an insert its attributes).
+// In paper space each says so, as the entities of its block header did not.
 void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                          Adesk::UInt64 followersOwner) const
+                          Adesk::UInt64 followersOwner, bool paperSpace) const
 {
     for (size_t k = 0; k < entity.records.size(); ++k) {
+        const PairList& body = entity.records[k].body;
         out.dxfString(0, entity.records[k].kind);
         out.handle64(5, first + k);
         out.handle64(330, k == 0 ? owner : followersOwner);
-        for (const auto& [code, value] : entity.records[k].body) {
+        bool marked = !paperSpace;
+        for (const auto& [code, value] : body)
+            marked = marked || code == 67;
+        for (const auto& [code, value] : body) {
             if (IsTextCode(code))
                 out.wide(code, FromUtf8(value));
             else
                 out.dxfString(code, value);
+            if (!marked && code == 100) {
+                out.dxfInt(67, 1);  // just after AcDbEntity, the body's first pair
+                marked = true;
+            }
         }
     }
 }
@@ -618,7 +627,8 @@ void Drawing::keptEntitiesOf(const Out& out, const Block& b)
         return;
     for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
         if (m_kept->upgraded[i].first == b.id)
-            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i]);
+            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i],
+                        &b == m_paper);
 }
 
 void Drawing::blocks(const Out& out)

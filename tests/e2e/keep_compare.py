@@ -3,14 +3,14 @@
 compare.py IN OUT [--added] [--by-kind]: every entity of IN (by type and
 handle, in every layout and block) is in OUT on the same layer, and so are
 IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
-audit. Without --added, OUT holds nothing else; with it, what OUT adds is
-printed as "added TYPE count". With --by-kind (a drawing saved in a later
-version, with handles of its own), entities, vertices and attributes are
-compared by their count per type, block and layer (extension data by its
-application), layers with their linetype, text styles by name, font and
-flags, linetypes by name and dashes, and objects and the version are not
-compared. Exit status 1 with
-one line per difference."""
+audit and its paper-space entities say so (67). Without --added, OUT holds
+nothing else; with it, what OUT adds is printed as "added TYPE count". With
+--by-kind (a drawing saved in a later version, with handles of its own),
+entities, vertices and attributes are compared by their count per type,
+block and layer (extension data by its application), layers with their
+linetype, text styles by name, font and flags, linetypes by name and dashes,
+and objects and the version are not compared. Exit status 1 with one line
+per difference."""
 import sys
 from collections import Counter
 import ezdxf
@@ -29,6 +29,8 @@ def kinds(doc):
     for block in doc.blocks:
         for e in block:
             where = (block.name.upper(), e.dxf.get("layer", "0"))
+            if e.dxf.get("paperspace", 0):
+                where += ("paperspace",)
             seen[(e.dxftype(),) + where] += 1
             if e.dxftype() == "POLYLINE":
                 seen[("VERTEX",) + where] += len(e.vertices)
@@ -38,6 +40,29 @@ def kinds(doc):
                 for app in e.xdata.data:
                     seen[("xdata " + app,) + where] += 1
     return seen
+
+
+def unmarked_paper_entities(path):
+    """Entities of the ENTITIES section owned by the paper space's block
+    record without "67 1", which readers that go by the flag put in model space."""
+    lines = open(path, encoding="latin-1").read().splitlines()
+    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    records, section = [], None
+    for code, value in pairs:
+        if code == 0:
+            records.append([(code, value)])
+        elif records:
+            records[-1].append((code, value))
+    paper, found = None, []
+    for record in records:
+        kind, values = record[0][1], dict(record[1:])
+        if kind == "SECTION":
+            section = values.get(2)
+        elif section == "TABLES" and kind == "BLOCK_RECORD" and values.get(2, "").upper() == "*PAPER_SPACE":
+            paper = values.get(5)
+        elif section == "ENTITIES" and paper and values.get(330) == paper and values.get(67) != "1":
+            found.append("%s %s" % (kind, values.get(5)))
+    return found
 
 
 def views(doc):
@@ -88,7 +113,7 @@ def compare_kinds(a, b, added, problems, inp):
     extra = {}
     for key in sorted(set(ka) | set(kb)):
         if kb[key] < ka[key]:
-            problems.append("lost %s %s on %s: %d of %d" % (key + (ka[key] - kb[key], ka[key])))
+            problems.append("lost %s %s on %s: %d of %d" % (key[:3] + (ka[key] - kb[key], ka[key])))
         elif kb[key] > ka[key]:
             extra[key[0]] = extra.get(key[0], 0) + kb[key] - ka[key]
     if extra and not added:
@@ -112,6 +137,8 @@ def main(inp, out, added, by_kind):
         problems.append("audit error %s %s" % (error.code, error.message))
     for fix in auditor.fixes:
         problems.append("audit fix %s %s" % (fix.code, fix.message))
+    for entity in unmarked_paper_entities(out):
+        problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),

@@ -196,6 +196,12 @@ post = lambda t: t.replace(
     '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n').replace(
     '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
         KeepCase{"r12_zero_radius_arc", "R12", "msp.add_arc((5, 5), 0, 0, 90)"},
+        // Written by later programs: the spaces' block headers hold entities too.
+        KeepCase{"r12_paper_space_block", "R12", R"(face = '  0\n3DFACE\n  8\n0\n' + ''.join(
+    ' %d\n%s\n' % pair for pair in ((10, 0), (20, 0), (30, 0), (11, 5), (21, 0), (31, 0), (12, 5), (22, 5), (32, 0)))
+def post(text):
+    end = text.index('  0\nENDBLK', text.index('$Paper_Space'))
+    return text[:end] + face + text[end:])"},
         KeepCase{"r12_without_handles", "R12", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
 pf = msp.add_polyface()
 pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
