@@ -90,10 +90,10 @@ bool FormOf(const Pairs& r, int polyline, Form& form)
 }
 
 // A viewport of these versions keeps its view in the extension data of ACAD
-// ("MVIEW"): taken out of `xdata` into the codes of 2000. False when it is
-// not there in the documented order, or freezes layers (which the form of
-// 2000 names by handles).
-bool ViewportData(PairList& xdata, PairList& data)
+// ("MVIEW"): taken out of `xdata` into the codes of 2000, the layers it
+// freezes as "331 name" for the save to give their handles and added to
+// `layers`. False when the view is not there in the documented order.
+bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers)
 {
     size_t begin = 0;
     while (begin < xdata.size() && !(xdata[begin].first == 1001 && Same(xdata[begin].second, "ACAD")))
@@ -102,19 +102,24 @@ bool ViewportData(PairList& xdata, PairList& data)
     while (end < xdata.size() && xdata[end].first != 1001)
         ++end;
     // After "1000 MVIEW", "1002 {": the version, target, direction, seven reals, eight flags,
-    // seven reals, the hidden-in-plot flag, the (empty) frozen layer list and the closing brace.
+    // seven reals, the hidden-in-plot flag, "1002 {", the frozen layers (1003), "1002 }" twice.
     static const int kCodes[] = {1070, 1010, 1020, 1030, 1010, 1020, 1030, 1040, 1040, 1040, 1040, 1040,
                                  1040, 1040, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1040, 1040,
-                                 1040, 1040, 1040, 1040, 1040, 1070, 1002, 1002, 1002};
+                                 1040, 1040, 1040, 1040, 1040, 1070, 1002};
     const size_t n = sizeof kCodes / sizeof kCodes[0];
-    if (end - begin != 3 + n || xdata[begin + 1] != PairList::value_type(1000, "MVIEW") ||
+    if (end - begin < 3 + n + 2 || xdata[begin + 1] != PairList::value_type(1000, "MVIEW") ||
         xdata[begin + 2] != PairList::value_type(1002, "{"))
         return false;
     const PairList::value_type* v = &xdata[begin + 3];
+    const size_t frozen = end - begin - 3 - n - 2;
     for (size_t i = 0; i < n; ++i)
         if (v[i].first != kCodes[i])
             return false;
-    if (v[30].second != "{" || v[31].second != "}" || v[32].second != "}")
+    for (size_t i = n; i < n + frozen; ++i)
+        if (v[i].first != 1003 || v[i].second.empty())
+            return false;
+    const PairList::value_type close(1002, "}");
+    if (v[30].second != "{" || v[n + frozen] != close || v[n + frozen + 1] != close)
         return false;
     auto real = [&](int code, size_t i) { data.emplace_back(code, v[i].second); };
     auto flag = [&](size_t i) { return ToInt(v[i].second); };
@@ -126,6 +131,10 @@ bool ViewportData(PairList& xdata, PairList& data)
     real(17, 1), real(27, 2), real(37, 3);  // target
     real(42, 11), real(43, 12), real(44, 13), real(45, 8), real(50, 22), real(51, 7);
     data.emplace_back(72, v[15].second);  // circle zoom
+    for (size_t i = n; i < n + frozen; ++i) {
+        data.emplace_back(331, v[i].second);
+        layers.insert(v[i].second);
+    }
     const int ucsIcon = flag(17), isoPair = flag(21);
     const int status = (flag(14) & 31) | (ucsIcon & 1 ? 32 : 0) | (ucsIcon & 2 ? 64 : 0) | (flag(16) ? 128 : 0) |
                        (flag(18) ? 256 : 0) | (flag(19) ? 512 : 0) | (flag(20) ? 1024 : 0) | (flag(29) ? 2048 : 0) |
@@ -155,8 +164,8 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
             inReactors = !inReactors && value.rfind("{", 0) == 0;
             continue;
         }
-        if (inReactors || code == 5 || code == 105 || code == 100 || code == 330 || code == 360 || code == 999)
-            continue;
+        if (inReactors || code == 5 || code == 105 || code == 100 || (code >= 320 && code < 370) || code == 999)
+            continue;  // handles, and references by handle, of the old file
         if ((code == 7 && !Named(names.styles, value)) ||
             (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS") &&
              !Named(names.linetypes, value)))
@@ -181,7 +190,7 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
             late = late || c == code;
         (late ? second : first).emplace_back(code, value);
     }
-    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first))
+    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers))
         return false;
     for (const auto& pair : xdata)
         if (pair.first == 1005) {

@@ -14,7 +14,8 @@ namespace cadhost {
 namespace dxf {
 
 // One record without its kind, handle and owner: from "100 AcDbEntity" on,
-// text values in UTF-8.
+// text values in UTF-8; a viewport's frozen layers by name ("331 name"),
+// which the save turns into their handles.
 struct UpgradedRecord {
     std::string kind;
     PairList body;

@@ -246,6 +246,7 @@ private:
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
     void keptEntitiesOf(const Out& out, const Block& b);
     std::string layerLinetype(const std::wstring& layer) const;
+    Adesk::UInt64 layerHandle(const std::string& name) const;
     void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
                      const std::vector<Adesk::UInt64>& handles,
                      const std::vector<std::pair<std::string, PairList>>* records);
@@ -453,6 +454,14 @@ void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
     WriteRecordHead(out, kind, h, table, subclass);
 }
 
+Adesk::UInt64 Drawing::layerHandle(const std::string& name) const
+{
+    for (const auto& [id, layer] : m_cx.layerNames)
+        if (SameName(layer, FromUtf8(name).c_str()))
+            return m_cx.handleOf(id);
+    return 0;
+}
+
 // The linetype the drawing read gave the layer, where the save writes it.
 std::string Drawing::layerLinetype(const std::wstring& layer) const
 {
@@ -608,10 +617,14 @@ void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::U
         for (const auto& [code, value] : body)
             marked = marked || code == 67;
         for (const auto& [code, value] : body) {
-            if (IsTextCode(code))
+            if (code == 331) {
+                if (Adesk::UInt64 layer = layerHandle(value))
+                    out.handle64(331, layer);
+            } else if (IsTextCode(code)) {
                 out.wide(code, FromUtf8(value));
-            else
+            } else {
                 out.dxfString(code, value);
+            }
             if (!marked && code == 100) {
                 out.dxfInt(67, 1);  // just after AcDbEntity, the body's first pair
                 marked = true;

@@ -143,7 +143,12 @@ TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
               "100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n"
               "12 20\n22 15\n13 0\n23 0\n14 10\n24 10\n15 5\n25 5\n16 0\n26 0\n36 1\n17 1\n27 2\n37 3\n"
               "42 50\n43 0\n44 0\n45 40\n50 0\n51 10\n72 500\n90 480\n1 \n281 0\n71 0\n");
-    EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }\n1002 }", entity)) << "frozen layers are named by handle in 2000";
+    // The layers it freezes, by name for the save to give their handles.
+    ASSERT_TRUE(Upgrade(head + "1003 HIDDEN\n1003 NOTES\n1002 }\n1002 }", entity));
+    const std::string body = Body(entity.records[0].body);
+    EXPECT_NE(body.find("72 500\n331 HIDDEN\n331 NOTES\n90 480\n"), std::string::npos) << body;
+    EXPECT_EQ(entity.layers.count("HIDDEN"), 1u);
+    EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }", entity)) << "the data is not closed";
     EXPECT_FALSE(Upgrade("0 VIEWPORT\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2", entity)) << "no view";
 }
 

@@ -71,8 +71,9 @@ def views(doc):
     for e in doc.query("VIEWPORT"):
         d = e.dxf
         seen.append(tuple(round(float(x), 9) for x in (
-            *d.center, d.width, d.height, d.view_center_point[0], d.view_center_point[1], d.view_height, *d.view_direction_vector,
-            *d.view_target_point, d.view_twist_angle, d.perspective_lens_length, d.circle_zoom)))
+            *d.center, d.width, d.height, d.view_center_point[0], d.view_center_point[1], d.view_height,
+            *d.view_direction_vector, *d.view_target_point, d.view_twist_angle, d.perspective_lens_length,
+            d.circle_zoom)) + (tuple(sorted(name.upper() for name in e.frozen_layers)),))
     return sorted(seen)
 
 
@@ -98,9 +99,10 @@ def r12_views(path):
             target, direction = values[1:4], values[4:7]
             twist, height, cx, cy, lens = values[7:12]
             zoom = values[15]
+            frozen = tuple(sorted(v.upper() for c, v in record if c == 1003))
             seen.append(tuple(round(x, 9) for x in (
                 own.get(10, 0), own.get(20, 0), own.get(30, 0), own.get(40, 0), own.get(41, 0), cx, cy, height,
-                *direction, *target, twist, lens, zoom)))
+                *direction, *target, twist, lens, zoom)) + (frozen,))
         i = j
     return sorted(seen)
 

@@ -185,7 +185,11 @@ ref.add_attrib('WIDTH', '900', (61, 1))
 ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
         KeepCase{"r12_viewport", "R12", R"(doc.layout('Layout1').add_viewport(
     center=(50, 50), size=(80, 60), view_center_point=(20, 15), view_height=40,
-    dxfattribs={'view_twist_angle': 10, 'circle_zoom': 500}))"},
+    dxfattribs={'view_twist_angle': 10, 'circle_zoom': 500})
+doc.layers.add('HIDDEN')
+doc.layers.add('NOTES')
+doc.layout('Layout1').add_viewport(center=(150, 50), size=(60, 60), view_center_point=(0, 0),
+                                   view_height=20).frozen_layers = ['HIDDEN', 'NOTES'])"},
         KeepCase{"r12_insert_zero_zscale", "R12", R"(b = doc.blocks.new('FLAT')
 b.add_attdef('TAG', (0, 0))
 b.add_circle((0, 0), 1)
@@ -215,17 +219,15 @@ msp.add_shape('BOX', (50, 50), 2)
 post = lambda t: t.replace('  2\nMORE\n', '  2\n\n'))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What an old drawing holds that has no form of 2000 here (a viewport that
-// freezes layers, an entity raised by an elevation) is counted; the rest is kept.
+// What an old drawing holds that has no form of 2000 here (a polyline without
+// vertices, an entity raised by an elevation) is counted; the rest is kept.
 TEST(KeepOldDrawing, CountsWhatItCannotKeepAndKeepsTheRest)
 {
     if (!HaveEzdxf())
         GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
     auto dir = FreshFolder("keep_old_counted");
     std::string in = (dir / "in.dxf").string(), out = (dir / "out.dxf").string();
-    PyRun made = MakeDrawing(dir, "R12", R"(doc.layers.add('HIDDEN')
-vp = doc.layout('Layout1').add_viewport(center=(50, 50), size=(80, 60), view_center_point=(20, 15), view_height=40)
-vp.frozen_layers = ['HIDDEN']
+    PyRun made = MakeDrawing(dir, "R12", R"(msp.add_polyline2d([])
 msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
 msp.add_attdef('RAISED', (50, 50))
 post = lambda t: t.replace('ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))", in);
@@ -235,12 +237,7 @@ post = lambda t: t.replace('ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))", in);
     EXPECT_NE(run.output.find("2 entities not saved (not read, and no form of 2000 here)."), std::string::npos)
         << run.output;
     PyRun compared = Compare(in, out, " --by-kind");
-    std::string lost;  // the viewport's view is lost with it, and reported as such
-    std::istringstream lines(compared.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("viewports differ", 0) != 0)
-            lost += line + "\n";
-    EXPECT_EQ(lost, "lost ATTDEF *MODEL_SPACE on 0: 1 of 1\nlost VIEWPORT *PAPER_SPACE on VIEWPORTS: 1 of 1\n");
+    EXPECT_EQ(compared.output, "lost ATTDEF *MODEL_SPACE on 0: 1 of 1\nlost POLYLINE *MODEL_SPACE on 0: 1 of 1\n");
 }
 
 }  // namespace
