@@ -1,9 +1,11 @@
 #include "dxf/dxfkept.h"
 
+#include "db/dbhost.h"
 #include "dxf/dxfreadgroups.h"
 #include "dxf/dxfwriter.h"
 #include "base/hostio.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -118,10 +120,135 @@ AcDbObjectId RecordNamed(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get
     return id;
 }
 
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The text styles, shape files and linetypes of a drawing before R13, for a
+// save from the database, and which of those linetypes its layers use.
+TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
+{
+    TableNames names;
+    std::string name;
+    PairList body;
+    std::set<std::string> upper;  // names are unique ignoring case; shape files may have none
+    auto unique = [&](const char* kind) {
+        return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
+    };
+    for (const Pairs& r : kept.records) {
+        if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
+            if (!name.empty())
+                names.styles.insert(name);
+            kept.styles.emplace_back(name, body);
+        } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
+            names.linetypes.insert(name);
+            kept.linetypes.emplace_back(name, body);
+        }
+    }
+    for (const Pairs& r : kept.records)
+        if (r.kind() == "LAYER")
+            for (const std::string& linetype : names.linetypes)
+                if (Upper(linetype) == Upper(DecodeText(r.text(6), raw)))
+                    kept.layerLinetypes[DecodeText(r.text(2), raw)] = linetype;
+    return names;
+}
+
+// For a save from the database: the entity records no entity came from, in
+// the form of 2000 where their drawing predates subclass markers and they
+// have one here; the rest are counted.
+void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& placed, KeptDrawing& kept)
+{
+    const std::vector<Pairs>& records = kept.records;
+    for (const auto& [index, record] : placed)
+        if (index >= records.size() || records[index].kind() != record.kind)
+            return;  // the reader's records are not the file's: keep nothing rather than the wrong things
+    const bool oldForm = kept.version < "AC1012";
+    AcDbObjectId model = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Model_Space");
+    AcDbObjectId paper = RecordNamed(db, &AcDbDatabase::getBlockTable, "*Paper_Space");
+    auto blockNamed = [&](const std::string& name) {  // as the reader takes the spaces' headers
+        const std::string upper = Upper(name);
+        if (oldForm && upper == "$MODEL_SPACE")
+            return model;
+        if (oldForm && upper == "$PAPER_SPACE")
+            return paper;
+        return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
+    };
+    TableNames names;
+    if (oldForm)
+        names = KeepTables(raw, kept);
+    auto insertable = [&](const Pairs& insert) {  // a block the save writes
+        AcDbObjectId id = RecordNamed(db, &AcDbDatabase::getBlockTable, DecodeText(insert.text(2), raw));
+        return !id.isNull() && id != model && id != paper;
+    };
+    std::string section;
+    AcDbObjectId block;
+    std::vector<const Pairs*> group;  // an entity and its followers
+    size_t head = 0;
+    auto flush = [&]() {
+        if (group.empty())
+            return;
+        int attributes = 0;
+        for (const Pairs* r : group)
+            attributes += r->kind() == "ATTRIB" ? 1 : 0;
+        AcDbObjectId owner = section == "BLOCKS" ? block : group.front()->integer(67, 0) == 1 ? paper : model;
+        UpgradedEntity entity;
+        auto addLayers = [&]() {  // so that the layer table holds what the records name
+            for (const std::string& layer : entity.layers)
+                db::AddLayer(FromUtf8(layer), db);
+        };
+        auto read = placed.find(head);
+        if (read != placed.end()) {
+            std::vector<const Pairs*> followers(group.begin() + 1, group.end());
+            if (attributes && oldForm && read->second.kind == "INSERT" &&
+                UpgradeAttributes(followers, raw, names, entity)) {
+                addLayers();
+                kept.attributes[read->second.id] = std::move(entity);
+            } else {
+                kept.lost += attributes;  // the database keeps no attributes
+            }
+        } else if (oldForm && !owner.isNull() && (group.front()->kind() != "INSERT" || insertable(*group.front())) &&
+                   UpgradeEntity(group, raw, names, entity)) {
+            addLayers();
+            kept.upgraded.emplace_back(owner, std::move(entity));
+        } else {
+            kept.lost += 1 + attributes;
+        }
+        group.clear();
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Pairs& r = records[i];
+        const std::string& kind = r.kind();
+        if (kind == "SECTION" || kind == "ENDSEC" || kind == "BLOCK" || kind == "ENDBLK") {
+            flush();
+            if (kind == "SECTION")
+                section = r.text(2);
+            else if (kind == "ENDSEC")
+                section.clear();
+            else if (section == "BLOCKS")
+                block = kind == "BLOCK" ? blockNamed(DecodeText(r.text(2), raw)) : AcDbObjectId::kNull;
+            continue;
+        }
+        if (section != "ENTITIES" && section != "BLOCKS")
+            continue;
+        if (kind == "VERTEX" || kind == "SEQEND" || kind == "ATTRIB") {
+            if (!group.empty())
+                group.push_back(&r);
+            continue;
+        }
+        flush();
+        head = i;
+        group.push_back(&r);
+    }
+    flush();
+}
+
 }  // namespace
 
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 KeptDrawing& kept)
+                 const PlacedRecords& placed, KeptDrawing& kept)
 {
     kept = KeptDrawing();
     kept.version = raw.version;
@@ -174,6 +301,8 @@ void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::strin
             kept.groups.insert(id);
         groups->close();
     }
+    if (!kept.mergeable())
+        KeepUnread(raw, db, placed, kept);
 }
 
 }  // namespace dxf

@@ -6,6 +6,7 @@
 #include "db/acdb.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfrawfile.h"
+#include "dxf/dxfupgrade.h"
 
 #include <map>
 #include <set>
@@ -21,6 +22,13 @@ struct KeptLayer {
     bool operator==(const KeptLayer& o) const;
 };
 
+// A record of the file that became an entity of the database.
+struct PlacedRecord {
+    std::string kind;
+    AcDbObjectId id;
+};
+using PlacedRecords = std::map<size_t, PlacedRecord>;  // by the record's index in the file
+
 struct KeptDrawing {
     std::vector<Pairs> records;  // the file split at each code 0, in order
     std::string version, codepage;
@@ -31,6 +39,15 @@ struct KeptDrawing {
     std::map<AcDbObjectId, KeptLayer> layers;
     std::set<AcDbObjectId> groups;  // the groups the file made
     bool binary = false;
+    // For a save from the database (a drawing it cannot splice into): the
+    // entities it did not read, in the form of 2000 with the block record
+    // they belong to, and how many it can keep in no form.
+    std::vector<std::pair<AcDbObjectId, UpgradedEntity>> upgraded;
+    std::map<AcDbObjectId, UpgradedEntity> attributes;  // of an insert read, with their SEQEND
+    std::vector<std::pair<std::string, PairList>> styles;     // text styles and shape files, by name
+    std::vector<std::pair<std::string, PairList>> linetypes;
+    std::map<std::string, std::string> layerLinetypes;  // layer -> one of those linetypes, by name
+    int lost = 0;
 
     // Whether the file's form lets a save splice records into it
     // (a drawing of 2000 or later, with handles and an objects section).
@@ -42,7 +59,7 @@ struct KeptDrawing {
 // Called by the reader once the database holds the drawing: links the tables'
 // records and the entities to the file's records and takes their fingerprints.
 void KeepDrawing(const RawFile& raw, AcDbDatabase* db, const std::map<std::string, AcDbObjectId>& entities,
-                 KeptDrawing& kept);
+                 const PlacedRecords& placed, KeptDrawing& kept);
 
 // An entity as the writer would write it, without its handles: two equal
 // fingerprints mean nothing the writer sees has changed.

@@ -48,7 +48,7 @@ AcCmColor ColorOf(const dxf::Pairs& p)
 
 class Reader : public DL_CreationAdapter {
 public:
-    explicit Reader(AcDbDatabase* database) : m_db(database)
+    Reader(AcDbDatabase* database, const std::string& version) : m_db(database)
     {
         AcDbBlockTable* table = nullptr;
         if (m_db->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
@@ -58,6 +58,11 @@ public:
         }
         m_blocks["*MODEL_SPACE"] = m_modelSpace;
         m_blocks["*PAPER_SPACE"] = m_paperSpace;
+        if (version < "AC1012") {
+            // Written by later programs for the spaces' block headers, which these versions have not.
+            m_blocks["$MODEL_SPACE"] = m_modelSpace;
+            m_blocks["$PAPER_SPACE"] = m_paperSpace;
+        }
     }
 
     dxf::KindCounts converted;
@@ -65,6 +70,8 @@ public:
     dxf::MlineStyles mlineStyles;
     // The file's entity handles and what they became.
     std::map<std::string, AcDbObjectId> handles;
+    // The records (counted from the file's first, split at each code 0) that became entities.
+    dxf::PlacedRecords placed;
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
@@ -72,7 +79,10 @@ public:
             finish(m_current);
             m_done = std::move(m_current);
             m_current.items.clear();
+            m_doneIndex = m_currentIndex;
         }
+        if (code == 0 || m_records == 0)
+            m_currentIndex = m_records++;
         m_current.items.emplace_back(static_cast<int>(code), value);
     }
 
@@ -124,6 +134,7 @@ private:
         if (kind == "POLYLINE") {
             m_inPolyline = true;
             m_polyline = p;
+            m_polylineIndex = m_currentIndex;
             m_vertices.clear();
         } else if (kind == "VERTEX") {
             if (m_inPolyline)
@@ -236,6 +247,7 @@ private:
             std::string handle = dxf::HandleKey(p.text(5));
             if (!handle.empty())
                 handles[handle] = id;
+            placed[&p == &m_polyline ? m_polylineIndex : &p == &m_done ? m_doneIndex : m_currentIndex] = {p.kind(), id};
         }
         record->close();
     }
@@ -244,6 +256,7 @@ private:
     dxf::Pairs m_current, m_done, m_polyline;
     std::vector<dxf::Pairs> m_vertices;
     bool m_inPolyline = false;
+    size_t m_records = 0, m_currentIndex = 0, m_doneIndex = 0, m_polylineIndex = 0;
     std::string m_section;
     AcDbObjectId m_modelSpace, m_paperSpace, m_block;
     bool m_inBlock = false;
@@ -357,7 +370,7 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
             return false;
         }
     }
-    Reader reader(database);
+    Reader reader(database, raw.version);
     TakeStyles(raw, reader.mlineStyles);
     DL_Dxf dxf;
     if (!dxf.in(readPath, &reader)) {
@@ -366,7 +379,7 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
     }
     reader.groups.resolve(database, reader.handles);
     if (kept)
-        dxf::KeepDrawing(raw, database, reader.handles, *kept);
+        dxf::KeepDrawing(raw, database, reader.handles, reader.placed, *kept);
     for (const auto& [kind, count] : kinds) {
         auto it = reader.converted.find(kind);
         int left = count - (it == reader.converted.end() ? 0 : it->second);

@@ -186,6 +186,8 @@ void Wipeout(const Out& out, const WriteContext& cx, const AcDbWipeout* e)
 void Insert(const Out& out, const WriteContext& cx, const AcDbBlockReference* e)
 {
     out.dxfString(100, "AcDbBlockReference");
+    if (cx.withAttributes.count(e->objectId()))
+        out.dxfInt(66, 1);
     auto name = cx.blockNames.find(e->blockTableRecord());
     out.wide(2, name != cx.blockNames.end() ? name->second : std::wstring());
     AcGeVector3d n = e->normal();

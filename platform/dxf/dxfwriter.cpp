@@ -112,7 +112,7 @@ void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
 }
 
 void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
-                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table)
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table, const std::string& linetype)
 {
     WriteRecordHead(out, "LAYER", h, table, "AcDbLayerTableRecord");
     out.wide(2, name);
@@ -123,7 +123,7 @@ void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor&
     out.dxfInt(62, off ? -index : index);
     if (color.isByColor())
         out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
-    out.dxfString(6, "Continuous");
+    out.wide(6, FromUtf8(linetype));
     out.dxfInt(370, -3);
 }
 
@@ -223,7 +223,7 @@ struct Group {
 
 class Drawing {
 public:
-    explicit Drawing(AcDbDatabase* db) : m_db(db) {}
+    Drawing(AcDbDatabase* db, const KeptDrawing* kept) : m_db(db), m_kept(kept) {}
     bool gather(std::wstring& error);
     void write(const Out& out);
     int notWritten = 0;
@@ -244,8 +244,21 @@ private:
     void objects(const Out& out);
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
+    void keptEntitiesOf(const Out& out, const Block& b);
+    std::string layerLinetype(const std::wstring& layer) const;
+    Adesk::UInt64 layerHandle(const std::string& name) const;
+    void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
+                     const std::vector<Adesk::UInt64>& handles,
+                     const std::vector<std::pair<std::string, PairList>>* records);
+    void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
+                     Adesk::UInt64 followersOwner, bool paperSpace) const;
 
     AcDbDatabase* m_db;
+    const KeptDrawing* m_kept;
+    std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
+    std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
+    std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
+    std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
@@ -373,6 +386,29 @@ bool Drawing::gather(std::wstring& error)
         m_cx.subHandles[id] = m_maxHandle + 1;
         m_maxHandle += static_cast<Adesk::UInt64>(count);
     }
+    if (m_kept) {
+        auto take = [&](const UpgradedEntity& entity) {
+            const Adesk::UInt64 first = m_maxHandle + 1;
+            m_maxHandle += entity.records.size();
+            for (const std::string& app : entity.appIds)
+                if (!SameName(FromUtf8(app), L"ACAD"))
+                    m_appIds.emplace(app, 0);
+            return first;
+        };
+        for (const auto& [block, entity] : m_kept->upgraded)
+            m_keptHandles.push_back(take(entity));
+        for (const auto& [insert, entity] : m_kept->attributes)
+            if (m_cx.handles.count(insert)) {
+                m_attributeHandles[insert] = take(entity);
+                m_cx.withAttributes.insert(insert);
+            }
+        for (auto& [name, handle] : m_appIds)
+            handle = fresh();
+        for (size_t i = 0; i < m_kept->styles.size(); ++i)
+            m_styleHandles.push_back(fresh());
+        for (size_t i = 0; i < m_kept->linetypes.size(); ++i)
+            m_linetypeHandles.push_back(fresh());
+    }
     for (Block& b : m_blocks) {
         b.begin = fresh();
         b.end = fresh();
@@ -418,6 +454,40 @@ void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::U
     WriteRecordHead(out, kind, h, table, subclass);
 }
 
+Adesk::UInt64 Drawing::layerHandle(const std::string& name) const
+{
+    for (const auto& [id, layer] : m_cx.layerNames)
+        if (SameName(layer, FromUtf8(name).c_str()))
+            return m_cx.handleOf(id);
+    return 0;
+}
+
+// The linetype the drawing read gave the layer, where the save writes it.
+std::string Drawing::layerLinetype(const std::wstring& layer) const
+{
+    if (m_kept)
+        for (const auto& [name, linetype] : m_kept->layerLinetypes)
+            if (SameName(FromUtf8(name), layer.c_str()))
+                return linetype;
+    return "Continuous";
+}
+
+// Table records kept from the drawing read, after the table's own.
+void Drawing::keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
+                          const std::vector<Adesk::UInt64>& handles,
+                          const std::vector<std::pair<std::string, PairList>>* records)
+{
+    for (size_t i = 0; records && i < handles.size(); ++i) {
+        record(out, kind, handles[i], table, subclass);
+        for (const auto& [code, value] : (*records)[i].second) {
+            if (IsTextCode(code))
+                out.wide(code, FromUtf8(value));
+            else
+                out.dxfString(code, value);
+        }
+    }
+}
+
 void Drawing::tables(const Out& out)
 {
     out.section("TABLES");
@@ -440,7 +510,7 @@ void Drawing::tables(const Out& out)
     out.dxfReal(41, 1.34);
     out.tableEnd();
 
-    table("LTYPE", h_ltype, 3);
+    table("LTYPE", h_ltype, 3 + static_cast<int>(m_linetypeHandles.size()));
     for (auto [h, name] : {std::pair<Adesk::UInt64, const char*>{h_byBlock, "ByBlock"},
                            {h_byLayer, "ByLayer"},
                            {h_continuous, "Continuous"}}) {
@@ -452,14 +522,16 @@ void Drawing::tables(const Out& out)
         out.dxfInt(73, 0);
         out.dxfReal(40, 0.0);
     }
+    keptTableRecords(out, "LTYPE", h_ltype, "AcDbLinetypeTableRecord", m_linetypeHandles,
+                     m_kept ? &m_kept->linetypes : nullptr);
     out.tableEnd();
 
     table("LAYER", h_layer, static_cast<int>(m_layers.size()));
     for (const Layer& l : m_layers)
-        WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer);
+        WriteLayerRecord(out, l.name, l.color, l.off, l.frozen, l.locked, l.handle, h_layer, layerLinetype(l.name));
     out.tableEnd();
 
-    table("STYLE", h_style, 1);
+    table("STYLE", h_style, 1 + static_cast<int>(m_styleHandles.size()));
     record(out, "STYLE", h_standard, h_style, "AcDbTextStyleTableRecord");
     out.dxfString(2, "Standard");
     out.dxfInt(70, 0);
@@ -470,6 +542,8 @@ void Drawing::tables(const Out& out)
     out.dxfReal(42, 2.5);
     out.dxfString(3, "txt");
     out.dxfString(4, "");
+    keptTableRecords(out, "STYLE", h_style, "AcDbTextStyleTableRecord", m_styleHandles,
+                     m_kept ? &m_kept->styles : nullptr);
     out.tableEnd();
 
     table("VIEW", h_view, 0);
@@ -477,10 +551,15 @@ void Drawing::tables(const Out& out)
     table("UCS", h_ucs, 0);
     out.tableEnd();
 
-    table("APPID", h_appid, 1);
+    table("APPID", h_appid, 1 + static_cast<int>(m_appIds.size()));
     record(out, "APPID", h_acad, h_appid, "AcDbRegAppTableRecord");
     out.dxfString(2, "ACAD");
     out.dxfInt(70, 0);
+    for (const auto& [name, handle] : m_appIds) {
+        record(out, "APPID", handle, h_appid, "AcDbRegAppTableRecord");
+        out.wide(2, FromUtf8(name));
+        out.dxfInt(70, 0);
+    }
     out.tableEnd();
 
     table("DIMSTYLE", h_dimstyle, 1 + static_cast<int>(m_dimStyles.size()));
@@ -515,8 +594,54 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
             continue;
         if (!WriteEntity(out, m_cx, e, b.handle, paperSpace))
             ++notWritten;
+        else if (m_cx.withAttributes.count(id))
+            keptRecords(out, m_kept->attributes.at(id), m_attributeHandles.at(id), m_cx.handleOf(id),
+                        m_cx.handleOf(id), paperSpace);
         e->close();
     }
+    keptEntitiesOf(out, b);
+}
+
+// Records kept from the drawing read: the first owned by `owner`, the rest
+// by `followersOwner` (a polyline owns its vertices, an insert its attributes).
+// In paper space each says so, as the entities of its block header did not.
+void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
+                          Adesk::UInt64 followersOwner, bool paperSpace) const
+{
+    for (size_t k = 0; k < entity.records.size(); ++k) {
+        const PairList& body = entity.records[k].body;
+        out.dxfString(0, entity.records[k].kind);
+        out.handle64(5, first + k);
+        out.handle64(330, k == 0 ? owner : followersOwner);
+        bool marked = !paperSpace;
+        for (const auto& [code, value] : body)
+            marked = marked || code == 67;
+        for (const auto& [code, value] : body) {
+            if (code == 331) {
+                if (Adesk::UInt64 layer = layerHandle(value))
+                    out.handle64(331, layer);
+            } else if (IsTextCode(code)) {
+                out.wide(code, FromUtf8(value));
+            } else {
+                out.dxfString(code, value);
+            }
+            if (!marked && code == 100) {
+                out.dxfInt(67, 1);  // just after AcDbEntity, the body's first pair
+                marked = true;
+            }
+        }
+    }
+}
+
+// The entities the database does not hold, after those it does.
+void Drawing::keptEntitiesOf(const Out& out, const Block& b)
+{
+    if (!m_kept)
+        return;
+    for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
+        if (m_kept->upgraded[i].first == b.id)
+            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i],
+                        &b == m_paper);
 }
 
 void Drawing::blocks(const Out& out)
@@ -668,7 +793,7 @@ bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& err
         return false;
     }
     const bool merge = kept && kept->mergeable();
-    dxf::Drawing drawing(database);
+    dxf::Drawing drawing(database, merge ? nullptr : kept);
     if (!merge && !drawing.gather(error)) {
         error = L"cannot save " + FromUtf8(path) + L": " + error;
         return false;
@@ -702,6 +827,8 @@ bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& err
     }
     if (drawing.notWritten > 0)
         TranscriptWrite(std::to_wstring(drawing.notWritten) + L" entities not saved (no DXF form here).\n");
+    if (!merge && kept && kept->lost > 0)
+        TranscriptWrite(std::to_wstring(kept->lost) + L" entities not saved (not read, and no form of 2000 here).\n");
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,7 @@ struct WriteContext {
     Adesk::UInt64 imageDef = 0;                         // the wipeouts' image definition
     // The first of the handles kept for an entity's own records (a polyline's vertices and SEQEND).
     std::map<AcDbObjectId, Adesk::UInt64> subHandles;
+    std::set<AcDbObjectId> withAttributes;  // inserts whose attributes the save writes after them
     Adesk::UInt64 handleOf(AcDbObjectId id) const;
     Adesk::UInt64 firstSubHandle(AcDbObjectId id) const;
 };
@@ -69,7 +71,7 @@ void WriteSolid(const Out& out, const cadhost::db::FilledQuad* e);
 // Pieces the full writer and the merging writer share.
 void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
 void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor& color, bool off, bool frozen,
-                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table);
+                      bool locked, Adesk::UInt64 h, Adesk::UInt64 table, const std::string& linetype = "Continuous");
 void WriteWipeoutClasses(const Out& out);
 void WriteImageDef(const Out& out, Adesk::UInt64 h, Adesk::UInt64 owner);
 // A group with the members that have handles in the context.

@@ -1,11 +1,18 @@
 """Compares a drawing the host saved with the one it opened, as ezdxf reads them.
 
-compare.py IN OUT [--added]: every entity of IN (by type and handle, in every
-layout and block) is in OUT on the same layer, and so are IN's layouts,
-blocks, layers, objects and extension data; OUT passes ezdxf's audit. Without
---added, OUT holds nothing else; with it, what OUT adds is printed as
-"added TYPE count". Exit status 1 with one line per difference."""
+compare.py IN OUT [--added] [--by-kind]: every entity of IN (by type and
+handle, in every layout and block) is in OUT on the same layer, and so are
+IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
+audit and its paper-space entities say so (67). Without --added, OUT holds
+nothing else; with it, what OUT adds is printed as "added TYPE count". With
+--by-kind (a drawing saved in a later version, with handles of its own),
+entities, vertices and attributes are compared by their count per type,
+block and layer (extension data by its application), layers with their
+linetype, text styles by name, font and flags, linetypes by name and dashes,
+and objects and the version are not compared. Exit status 1 with one line
+per difference."""
 import sys
+from collections import Counter
 import ezdxf
 
 
@@ -17,11 +24,114 @@ def entities(doc):
     return seen
 
 
+def kinds(doc):
+    seen = Counter()
+    for block in doc.blocks:
+        for e in block:
+            where = (block.name.upper(), e.dxf.get("layer", "0"))
+            if e.dxf.get("paperspace", 0):
+                where += ("paperspace",)
+            seen[(e.dxftype(),) + where] += 1
+            if e.dxftype() == "POLYLINE":
+                seen[("VERTEX",) + where] += len(e.vertices)
+            if e.dxftype() == "INSERT":
+                seen[("ATTRIB",) + where] += len(e.attribs)
+            if e.xdata:
+                for app in e.xdata.data:
+                    seen[("xdata " + app,) + where] += 1
+    return seen
+
+
+def unmarked_paper_entities(path):
+    """Entities of the ENTITIES section owned by the paper space's block
+    record without "67 1", which readers that go by the flag put in model space."""
+    lines = open(path, encoding="latin-1").read().splitlines()
+    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    records, section = [], None
+    for code, value in pairs:
+        if code == 0:
+            records.append([(code, value)])
+        elif records:
+            records[-1].append((code, value))
+    paper, found = None, []
+    for record in records:
+        kind, values = record[0][1], dict(record[1:])
+        if kind == "SECTION":
+            section = values.get(2)
+        elif section == "TABLES" and kind == "BLOCK_RECORD" and values.get(2, "").upper() == "*PAPER_SPACE":
+            paper = values.get(5)
+        elif section == "ENTITIES" and paper and values.get(330) == paper and values.get(67) != "1":
+            found.append("%s %s" % (kind, values.get(5)))
+    return found
+
+
+def views(doc):
+    """What a reader sees of the viewports of a drawing of 2000 or later."""
+    seen = []
+    for e in doc.query("VIEWPORT"):
+        d = e.dxf
+        seen.append(tuple(round(float(x), 9) for x in (
+            *d.center, d.width, d.height, d.view_center_point[0], d.view_center_point[1], d.view_height,
+            *d.view_direction_vector, *d.view_target_point, d.view_twist_angle, d.perspective_lens_length,
+            d.circle_zoom)) + (tuple(sorted(name.upper() for name in e.frozen_layers)),))
+    return sorted(seen)
+
+
+def r12_views(path):
+    """The same for a drawing of R12, read from its file: the view is the
+    extension data "ACAD" / "MVIEW" (version, target, direction, twist,
+    height, centre x and y, lens length, clip planes, view mode, circle zoom,
+    ...)."""
+    lines = open(path, encoding="latin-1").read().splitlines()
+    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    seen, i = [], 0
+    while i < len(pairs):
+        if pairs[i] != (0, "VIEWPORT"):
+            i += 1
+            continue
+        j = i + 1
+        while j < len(pairs) and pairs[j][0] != 0:
+            j += 1
+        record = pairs[i + 1:j]
+        own = {c: float(v) for c, v in record if c in (10, 20, 30, 40, 41)}
+        values = [float(v) for c, v in record if c in (1010, 1020, 1030, 1040, 1070)]
+        if len(values) > 16:
+            target, direction = values[1:4], values[4:7]
+            twist, height, cx, cy, lens = values[7:12]
+            zoom = values[15]
+            frozen = tuple(sorted(v.upper() for c, v in record if c == 1003))
+            seen.append(tuple(round(x, 9) for x in (
+                own.get(10, 0), own.get(20, 0), own.get(30, 0), own.get(40, 0), own.get(41, 0), cx, cy, height,
+                *direction, *target, twist, lens, zoom)) + (frozen,))
+        i = j
+    return sorted(seen)
+
+
+def compare_kinds(a, b, added, problems, inp):
+    before = r12_views(inp) if a.dxfversion == "AC1009" else views(a)
+    if before != views(b):
+        problems.append("viewports differ: %s -> %s" % (before, views(b)))
+    ka, kb = kinds(a), kinds(b)
+    extra = {}
+    for key in sorted(set(ka) | set(kb)):
+        if kb[key] < ka[key]:
+            problems.append("lost %s %s on %s: %d of %d" % (key[:3] + (ka[key] - kb[key], ka[key])))
+        elif kb[key] > ka[key]:
+            extra[key[0]] = extra.get(key[0], 0) + kb[key] - ka[key]
+    if extra and not added:
+        problems.append("extra " + " ".join("%s=%d" % kv for kv in sorted(extra.items())))
+    return extra
+
+
+def dashes(linetype):
+    return tuple(value for code, value in linetype.pattern_tags.tags if code == 49)
+
+
 def objects(doc):
     return {(o.dxftype(), o.dxf.handle) for o in doc.objects}
 
 
-def main(inp, out, added):
+def main(inp, out, added, by_kind):
     a, b = ezdxf.readfile(inp), ezdxf.readfile(out)
     problems = []
     auditor = b.audit()
@@ -29,6 +139,20 @@ def main(inp, out, added):
         problems.append("audit error %s %s" % (error.code, error.message))
     for fix in auditor.fixes:
         problems.append("audit fix %s %s" % (fix.code, fix.message))
+    for entity in unmarked_paper_entities(out):
+        problems.append("paper-space entity without its flag: " + entity)
+    if by_kind:
+        extra = compare_kinds(a, b, added, problems, inp)
+        for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
+                          ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
+                          ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
+                          ("text style", lambda d: {(s.dxf.name.upper(), s.dxf.font, s.dxf.flags) for s in d.styles}),
+                          ("linetype", lambda d: {(t.dxf.name.upper(), dashes(t)) for t in d.linetypes})):
+            lost = get(a) - get(b)
+            if lost:
+                problems.append("lost %s %s" % (what, sorted(lost)))
+        report(problems, extra)
+        return 1 if problems else 0
     ea, eb = entities(a), entities(b)
     for key, where in sorted(ea.items()):
         if key not in eb:
@@ -55,12 +179,16 @@ def main(inp, out, added):
             other = b.entitydb.get(e.dxf.handle)
             if other is None or not other.xdata or set(other.xdata.data) != set(e.xdata.data):
                 problems.append("xdata lost on %s %s" % (e.dxftype(), e.dxf.handle))
+    report(problems, extra)
+    return 1 if problems else 0
+
+
+def report(problems, extra):
     for line in problems:
         print(line)
     for kind, count in sorted(extra.items()):
         print("added %s %d" % (kind, count))
-    return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], "--added" in sys.argv[3:]))
+    sys.exit(main(sys.argv[1], sys.argv[2], "--added" in sys.argv[3:], "--by-kind" in sys.argv[3:]))

@@ -1,11 +1,15 @@
 // The host saves back what it opened: a drawing written by another program,
 // saved without a command, holds the same entities, handles, layouts, blocks,
 // layers and objects and passes a strict audit; after a run of the boundary
-// command it holds all that and the outlines.
+// command it holds all that and the outlines. A drawing older than R13 is
+// saved in the form of 2000 with handles of its own: it holds the same
+// entities by kind, block and layer.
 #include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -26,6 +30,30 @@ for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 4
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
+// Writes the drawing of `version` with the square and `body` to `path` by ezdxf.
+PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
+                  const std::string& path)
+{
+    WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
+                                  "doc = ezdxf.new('" + version + "')\nmsp = doc.modelspace()\n" +
+                                  "fmt = 'asc'\npost = None\n" + kSquare + body +
+                                  "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
+                                  "    text = open(sys.argv[1]).read()\n"
+                                  "    open(sys.argv[1], 'w').write(post(text))\n");
+    return RunPython(Quote((dir / "make.py").string()) + " " + Quote(path));
+}
+
+std::string Source()
+{
+    const char* s = std::getenv("VLMR_SOURCE_DIR");
+    return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+}
+
+PyRun Compare(const std::string& in, const std::string& out, const std::string& options)
+{
+    return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(in) + " " + Quote(out) + options);
+}
+
 class KeepDrawing : public ::testing::TestWithParam<KeepCase> {
 protected:
     void SetUp() override
@@ -34,13 +62,7 @@ protected:
             GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
         m_dir = FreshFolder(std::string("keep_") + GetParam().name);
         m_in = (m_dir / "in.dxf").string();
-        WriteAll(m_dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
-                                        "doc = ezdxf.new('" + GetParam().version + "')\nmsp = doc.modelspace()\n" +
-                                        "fmt = 'asc'\npost = None\n" + kSquare + GetParam().body +
-                                        "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
-                                        "    text = open(sys.argv[1]).read()\n"
-                                        "    open(sys.argv[1], 'w').write(post(text))\n");
-        PyRun made = RunPython(Quote((m_dir / "make.py").string()) + " " + Quote(m_in));
+        PyRun made = MakeDrawing(m_dir, GetParam().version, GetParam().body, m_in);
         ASSERT_EQ(made.status, 0) << made.output;
     }
 
@@ -55,14 +77,9 @@ protected:
         HostRun run = RunHost(args, m_dir);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("not saved"), std::string::npos) << run.output;
-        return RunPython(Quote(Source() + "/tests/e2e/keep_compare.py") + " " + Quote(m_in) + " " + Quote(out) +
-                         (lines.empty() ? "" : " --added"));
-    }
-
-    static std::string Source()
-    {
-        const char* s = std::getenv("VLMR_SOURCE_DIR");
-        return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+        return Compare(m_in, out,
+                       std::string(lines.empty() ? "" : " --added") +
+                           (std::string(GetParam().version) == "R12" ? " --by-kind" : ""));
     }
 
     std::filesystem::path m_dir;
@@ -137,7 +154,90 @@ msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser'}))"},
         KeepCase{"non_ascii_layer", "R2013", R"(doc.layers.add('Blæser Ж')
 msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Blæser Ж'}))"},
         KeepCase{"emoji_layer", "R2013", R"(doc.layers.add('Layer 🙂')
-msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"}),
+msp.add_circle((20, 20), 5, dxfattribs={'layer': 'Layer 🙂'}))"},
+        KeepCase{"r12_lines_circles", "R12", R"(doc.layers.add('Rings', color=3)
+msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Rings'})
+msp.add_line((50, 0), (60, 10)))", 2},
+        KeepCase{"r12_face3d", "R12", R"(doc.appids.new('OTHERAPP')
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+doc.layers.add('Flächen', linetype='DASHED')
+face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)], dxfattribs={'layer': 'Flächen'})
+face.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5)])
+msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'DASHED'})
+doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
+        KeepCase{"r12_polyface", "R12", R"(pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+pf.append_face([(10, 0, 0), (20, 0, 0), (20, 10, 3), (10, 10, 0)]))"},
+        KeepCase{"r12_polymesh", "R12", R"(pm = msp.add_polymesh((3, 3))
+for i in range(3):
+    for j in range(3):
+        pm.set_mesh_vertex((i, j), (i * 5, j * 5, i * j)))"},
+        KeepCase{"r12_attdef_in_block", "R12", R"(b = doc.blocks.new('TAGGED')
+doc.styles.new('ROMANS', dxfattribs={'font': 'romans.shx'})
+b.add_attdef('NUMBER', (0, -2), dxfattribs={'prompt': 'Room number', 'height': 1.5, 'style': 'ROMANS'})
+b.add_circle((0, 0), 1)
+msp.add_blockref('TAGGED', (60, 60)))", 2},
+        KeepCase{"r12_insert_attributes", "R12", R"(b = doc.blocks.new('DOOR')
+b.add_attdef('WIDTH', (0, 0))
+b.add_line((0, 0), (0, 5))
+ref = msp.add_blockref('DOOR', (60, 0))
+ref.add_attrib('WIDTH', '900', (61, 1))
+ref.add_attrib('LEAF', 'left', (61, 3), dxfattribs={'layer': 'NOTES'}))"},
+        KeepCase{"r12_viewport", "R12", R"(doc.layout('Layout1').add_viewport(
+    center=(50, 50), size=(80, 60), view_center_point=(20, 15), view_height=40,
+    dxfattribs={'view_twist_angle': 10, 'circle_zoom': 500})
+doc.layers.add('HIDDEN')
+doc.layers.add('NOTES')
+doc.layout('Layout1').add_viewport(center=(150, 50), size=(60, 60), view_center_point=(0, 0),
+                                   view_height=20).frozen_layers = ['HIDDEN', 'NOTES'])"},
+        KeepCase{"r12_insert_zero_zscale", "R12", R"(b = doc.blocks.new('FLAT')
+b.add_attdef('TAG', (0, 0))
+b.add_circle((0, 0), 1)
+ref = msp.add_blockref('FLAT', (60, 60))
+ref.add_attrib('TAG', 'kept', (60, 60))
+msp.add_blockref('FLAT', (80, 60), dxfattribs={'column_count': 2, 'row_count': 2, 'column_spacing': 5, 'row_spacing': 5})
+post = lambda t: t.replace(
+    '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n60.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n').replace(
+    '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n', '  2\nFLAT\n 10\n80.0\n 20\n60.0\n 30\n0.0\n 43\n0.0\n'))"},
+        KeepCase{"r12_zero_radius_arc", "R12", "msp.add_arc((5, 5), 0, 0, 90)"},
+        // Written by later programs: the spaces' block headers hold entities too.
+        KeepCase{"r12_paper_space_block", "R12", R"(face = '  0\n3DFACE\n  8\n0\n' + ''.join(
+    ' %d\n%s\n' % pair for pair in ((10, 0), (20, 0), (30, 0), (11, 5), (21, 0), (31, 0), (12, 5), (22, 5), (32, 0)))
+def post(text):
+    end = text.index('  0\nENDBLK', text.index('$Paper_Space'))
+    return text[:end] + face + text[end:])"},
+        KeepCase{"r12_without_handles", "R12", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+import re
+def post(text):  # the records after the header lose their handles
+    header, rest = text.split('ENDSEC', 1)
+    return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'(?m)^  5\n[0-9A-F]+\n', '', rest))"},
+        KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
+doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
+msp.add_shape('BOX', (50, 50), 2)
+post = lambda t: t.replace('  2\nMORE\n', '  2\n\n'))"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What an old drawing holds that has no form of 2000 here (a polyline without
+// vertices, an entity raised by an elevation) is counted; the rest is kept.
+TEST(KeepOldDrawing, CountsWhatItCannotKeepAndKeepsTheRest)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+    auto dir = FreshFolder("keep_old_counted");
+    std::string in = (dir / "in.dxf").string(), out = (dir / "out.dxf").string();
+    PyRun made = MakeDrawing(dir, "R12", R"(msp.add_polyline2d([])
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+msp.add_attdef('RAISED', (50, 50))
+post = lambda t: t.replace('ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))", in);
+    ASSERT_EQ(made.status, 0) << made.output;
+    HostRun run = RunHost({in, "--save", out}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("2 entities not saved (not read, and no form of 2000 here)."), std::string::npos)
+        << run.output;
+    PyRun compared = Compare(in, out, " --by-kind");
+    EXPECT_EQ(compared.output, "lost ATTDEF *MODEL_SPACE on 0: 1 of 1\nlost POLYLINE *MODEL_SPACE on 0: 1 of 1\n");
+}
 
 }  // namespace

@@ -1,0 +1,303 @@
+// Before R13 a record held its kind's codes without subclass markers; the
+// form of 2000 wants the common part under AcDbEntity and the kind's own
+// under its markers. Handles, owners and persistent reactors of the old file
+// are dropped: the save gives fresh ones.
+#include "dxf/dxfupgrade.h"
+
+#include <cctype>
+
+namespace cadhost {
+namespace dxf {
+
+namespace {
+
+bool Same(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+bool Named(const std::set<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names)
+        if (Same(name, n.c_str()))
+            return true;
+    return false;
+}
+
+bool IsEntityCode(int code) { return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67; }
+
+struct Form {
+    std::vector<const char*> markers;
+    std::vector<int> second;  // codes under the second marker; the rest go under the first (or the last)
+};
+
+// The markers of a record; `polyline` is the flags of the polyline a vertex follows.
+bool FormOf(const Pairs& r, int polyline, Form& form)
+{
+    const std::string& kind = r.kind();
+    if (kind == "3DFACE")
+        form = {{"AcDbFace"}, {}};
+    else if (kind == "LINE")
+        form = {{"AcDbLine"}, {}};
+    else if (kind == "POINT")
+        form = {{"AcDbPoint"}, {}};
+    else if (kind == "CIRCLE")
+        form = {{"AcDbCircle"}, {}};
+    else if (kind == "ARC")
+        form = {{"AcDbCircle", "AcDbArc"}, {50, 51}};
+    else if (kind == "TEXT")
+        form = {{"AcDbText", "AcDbText"}, {73}};
+    else if (kind == "SHAPE")
+        form = {{"AcDbShape"}, {}};
+    else if (kind == "SOLID" || kind == "TRACE")
+        form = {{"AcDbTrace"}, {}};
+    else if (kind == "ATTDEF")
+        form = {{"AcDbText", "AcDbAttributeDefinition"}, {3, 2, 70, 73, 74}};
+    else if (kind == "ATTRIB")
+        form = {{"AcDbText", "AcDbAttribute"}, {2, 70, 73, 74}};
+    else if (kind == "SEQEND")
+        form = {{}, {}};
+    else if (kind == "INSERT")
+        form = {{r.integer(70, 1) > 1 || r.integer(71, 1) > 1 ? "AcDbMInsertBlock" : "AcDbBlockReference"}, {}};
+    else if (kind == "POLYLINE") {
+        int flags = r.integer(70, 0);
+        if (flags & 64)
+            form = {{"AcDbPolyFaceMesh"}, {}};
+        else if (flags & 16)
+            form = {{"AcDbPolygonMesh"}, {}};
+        else
+            return false;  // a plain polyline the reader found damaged
+    } else if (kind == "VERTEX") {
+        int flags = r.integer(70, 0);
+        if ((polyline & 64) && (flags & 128) && (flags & 64))
+            form = {{"AcDbVertex", "AcDbPolyFaceMeshVertex"}, {}};
+        else if ((polyline & 64) && (flags & 128))
+            form = {{"AcDbFaceRecord"}, {}};
+        else if (polyline & 16)
+            form = {{"AcDbVertex", "AcDbPolygonMeshVertex"}, {}};
+        else
+            return false;
+    } else if (kind == "VIEWPORT") {
+        form = {{"AcDbViewport"}, {}};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A viewport of these versions keeps its view in the extension data of ACAD
+// ("MVIEW"): taken out of `xdata` into the codes of 2000, the layers it
+// freezes as "331 name" for the save to give their handles and added to
+// `layers`. False when the view is not there in the documented order.
+bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers)
+{
+    size_t begin = 0;
+    while (begin < xdata.size() && !(xdata[begin].first == 1001 && Same(xdata[begin].second, "ACAD")))
+        ++begin;
+    size_t end = begin + 1;
+    while (end < xdata.size() && xdata[end].first != 1001)
+        ++end;
+    // After "1000 MVIEW", "1002 {": the version, target, direction, seven reals, eight flags,
+    // seven reals, the hidden-in-plot flag, "1002 {", the frozen layers (1003), "1002 }" twice.
+    static const int kCodes[] = {1070, 1010, 1020, 1030, 1010, 1020, 1030, 1040, 1040, 1040, 1040, 1040,
+                                 1040, 1040, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1070, 1040, 1040,
+                                 1040, 1040, 1040, 1040, 1040, 1070, 1002};
+    const size_t n = sizeof kCodes / sizeof kCodes[0];
+    if (end - begin < 3 + n + 2 || xdata[begin + 1] != PairList::value_type(1000, "MVIEW") ||
+        xdata[begin + 2] != PairList::value_type(1002, "{"))
+        return false;
+    const PairList::value_type* v = &xdata[begin + 3];
+    const size_t frozen = end - begin - 3 - n - 2;
+    for (size_t i = 0; i < n; ++i)
+        if (v[i].first != kCodes[i])
+            return false;
+    for (size_t i = n; i < n + frozen; ++i)
+        if (v[i].first != 1003 || v[i].second.empty())
+            return false;
+    const PairList::value_type close(1002, "}");
+    if (v[30].second != "{" || v[n + frozen] != close || v[n + frozen + 1] != close)
+        return false;
+    auto real = [&](int code, size_t i) { data.emplace_back(code, v[i].second); };
+    auto flag = [&](size_t i) { return ToInt(v[i].second); };
+    real(12, 9), real(22, 10);   // view centre
+    real(13, 23), real(23, 24);  // snap base
+    real(14, 25), real(24, 26);  // snap spacing
+    real(15, 27), real(25, 28);  // grid spacing
+    real(16, 4), real(26, 5), real(36, 6);  // view direction
+    real(17, 1), real(27, 2), real(37, 3);  // target
+    real(42, 11), real(43, 12), real(44, 13), real(45, 8), real(50, 22), real(51, 7);
+    data.emplace_back(72, v[15].second);  // circle zoom
+    for (size_t i = n; i < n + frozen; ++i) {
+        data.emplace_back(331, v[i].second);
+        layers.insert(v[i].second);
+    }
+    const int ucsIcon = flag(17), isoPair = flag(21);
+    const int status = (flag(14) & 31) | (ucsIcon & 1 ? 32 : 0) | (ucsIcon & 2 ? 64 : 0) | (flag(16) ? 128 : 0) |
+                       (flag(18) ? 256 : 0) | (flag(19) ? 512 : 0) | (flag(20) ? 1024 : 0) | (flag(29) ? 2048 : 0) |
+                       (isoPair == 1 ? 4096 : 0) | (isoPair == 2 ? 8192 : 0);
+    data.emplace_back(90, std::to_string(status));
+    data.emplace_back(1, "");
+    data.emplace_back(281, "0");
+    data.emplace_back(71, "0");
+    xdata.erase(xdata.begin() + static_cast<std::ptrdiff_t>(begin), xdata.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
+                   UpgradedEntity& entity)
+{
+    out.kind = r.kind();
+    PairList common, first, second, xdata;
+    bool inReactors = false, hasLayer = false;
+    for (size_t i = 1; i < r.items.size(); ++i) {
+        const int code = r.items[i].first;
+        std::string value = IsTextCode(code) ? DecodeText(r.items[i].second, raw) : r.items[i].second;
+        if (code >= 1000 || !xdata.empty()) {
+            xdata.emplace_back(code, value);
+            continue;
+        }
+        if (code == 102) {
+            inReactors = !inReactors && value.rfind("{", 0) == 0;
+            continue;
+        }
+        if (inReactors || code == 5 || code == 105 || code == 100 || (code >= 320 && code < 370) || code == 999)
+            continue;  // handles, and references by handle, of the old file
+        if ((code == 7 && !Named(names.styles, value)) ||
+            (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS") &&
+             !Named(names.linetypes, value)))
+            continue;  // a record the save does not write: the default
+        if (code == 38) {
+            if (ToReal(value) != 0.0)
+                return false;  // an elevation the points do not carry
+            continue;
+        }
+        if (IsEntityCode(code)) {
+            if (code == 8) {
+                if (value.empty())
+                    value.push_back('0');  // assigning a literal here trips GCC 12's -Wrestrict under ASan
+                hasLayer = true;
+                entity.layers.insert(value);
+            }
+            common.emplace_back(code, value);
+            continue;
+        }
+        bool late = false;
+        for (int c : form.second)
+            late = late || c == code;
+        (late ? second : first).emplace_back(code, value);
+    }
+    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers))
+        return false;
+    for (const auto& pair : xdata)
+        if (pair.first == 1005) {
+            xdata.clear();  // handles of the old file mean nothing in the saved one
+            break;
+        }
+    for (const auto& [code, value] : xdata)
+        if (code == 1001)
+            entity.appIds.insert(value);
+
+    out.body.emplace_back(100, "AcDbEntity");
+    if (!hasLayer) {
+        out.body.emplace_back(8, "0");
+        entity.layers.insert("0");
+    }
+    out.body.insert(out.body.end(), common.begin(), common.end());
+    const bool split = !form.second.empty();
+    for (size_t m = 0; m < form.markers.size(); ++m) {
+        out.body.emplace_back(100, form.markers[m]);
+        if (split && m == 0)
+            out.body.insert(out.body.end(), first.begin(), first.end());
+    }
+    out.body.insert(out.body.end(), split ? second.begin() : first.begin(), split ? second.end() : first.end());
+    out.body.insert(out.body.end(), xdata.begin(), xdata.end());
+    return true;
+}
+
+bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, const RawFile& raw,
+                    const TableNames& names, UpgradedEntity& entity)
+{
+    for (const Pairs* r : records) {
+        Form form;
+        UpgradedRecord out;
+        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, names, out, entity))
+            return false;
+        entity.records.push_back(std::move(out));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
+                       UpgradedEntity& entity)
+{
+    entity = UpgradedEntity();
+    if (records.size() < 2 || records.back()->kind() != "SEQEND")
+        return false;
+    for (size_t i = 0; i + 1 < records.size(); ++i)
+        if (records[i]->kind() != "ATTRIB")
+            return false;
+    return UpgradeRecords(records, 0, raw, names, entity);
+}
+
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
+                   UpgradedEntity& entity)
+{
+    entity = UpgradedEntity();
+    if (records.empty())
+        return false;
+    const Pairs& head = *records.front();
+    const bool polyline = head.kind() == "POLYLINE";
+    if (polyline) {
+        if (records.size() < 3 || records.back()->kind() != "SEQEND")
+            return false;
+        for (size_t i = 1; i + 1 < records.size(); ++i)
+            if (records[i]->kind() != "VERTEX")
+                return false;
+    } else if (head.kind() == "INSERT" && records.size() > 1) {
+        if (records.size() < 3 || records.back()->kind() != "SEQEND")
+            return false;
+        for (size_t i = 1; i + 1 < records.size(); ++i)
+            if (records[i]->kind() != "ATTRIB")
+                return false;
+    } else if (records.size() != 1) {
+        return false;  // an entity with attributes or vertices it should not have
+    }
+    return UpgradeRecords(records, polyline ? head.integer(70, 0) : 0, raw, names, entity);
+}
+
+bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if ((name.empty() && !(record.integer(70, 0) & 1)) || Same(name, "STANDARD"))
+        return false;  // a shape file may go without a name
+    body.clear();
+    for (const auto& [code, value] : record.items)
+        if (code == 2 || code == 3 || code == 4 || code == 40 || code == 41 || code == 42 || code == 50 ||
+            code == 70 || code == 71)
+            body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
+    return true;
+}
+
+bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if (name.empty() || Same(name, "BYLAYER") || Same(name, "BYBLOCK") || Same(name, "CONTINUOUS"))
+        return false;
+    body.clear();
+    for (const auto& [code, value] : record.items) {
+        if (code == 2 || code == 3 || code == 40 || code == 49 || code == 70 || code == 72 || code == 73)
+            body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
+        if (code == 49)
+            body.emplace_back(74, "0");  // each dash says it is a plain one
+    }
+    return true;
+}
+
+}  // namespace dxf
+}  // namespace cadhost

@@ -1,0 +1,53 @@
+// Entities the host does not read (kinds it has no model for, or data it
+// refuses, such as a zero radius), taken from a drawing older than R13 (no
+// subclass markers, perhaps no handles) into the form of 2000, so that a save
+// from the database writes them beside what the database holds.
+#pragma once
+#include "dxf/dxfpairs.h"
+#include "dxf/dxfrawfile.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cadhost {
+namespace dxf {
+
+// One record without its kind, handle and owner: from "100 AcDbEntity" on,
+// text values in UTF-8; a viewport's frozen layers by name ("331 name"),
+// which the save turns into their handles.
+struct UpgradedRecord {
+    std::string kind;
+    PairList body;
+};
+
+// An entity with the records that follow it (vertices, SEQEND), in order.
+struct UpgradedEntity {
+    std::vector<UpgradedRecord> records;
+    std::set<std::string> layers, appIds;  // the names it uses, UTF-8
+};
+
+// The text styles and linetypes a save writes besides the defaults, by
+// their names in UTF-8; an entity naming another gets the default.
+struct TableNames {
+    std::set<std::string> styles, linetypes;
+};
+
+// The entity `records` (its own record first, then its followers) in the form
+// of 2000; false for a kind or content that has no safe form here. An
+// insert's block is the caller's to check.
+bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
+                   UpgradedEntity& entity);
+// The attributes that follow an insert, with their SEQEND, in the form of 2000.
+bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
+                       UpgradedEntity& entity);
+
+// A text style (or shape file) record: its name and its codes after the
+// subclass markers of 2000; false for the default style, which the save
+// writes itself, and for a text style without a name.
+bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+// The same for a linetype; false for the three the save writes itself.
+bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+
+}  // namespace dxf
+}  // namespace cadhost

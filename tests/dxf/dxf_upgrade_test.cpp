@@ -1,0 +1,169 @@
+// Records of a drawing before R13 in the form of 2000: each code under the
+// subclass a reader looks for it in, the old file's handles and what cannot
+// be written validly left out, and what has no safe form refused.
+#include "dxf/dxfupgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using cadhost::dxf::Pairs;
+using cadhost::dxf::PairList;
+using cadhost::dxf::RawFile;
+using cadhost::dxf::UpgradedEntity;
+
+// Records from "code value" lines, a new record at each code 0.
+std::vector<Pairs> Records(const std::string& text)
+{
+    std::vector<Pairs> records;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t space = line.find(' ');
+        int code = std::stoi(line.substr(0, space));
+        if (code == 0)
+            records.emplace_back();
+        records.back().items.emplace_back(code, space == std::string::npos ? "" : line.substr(space + 1));
+    }
+    return records;
+}
+
+bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = false)
+{
+    const std::vector<Pairs> records = Records(text);
+    std::vector<const Pairs*> pointers;
+    for (const Pairs& r : records)
+        pointers.push_back(&r);
+    RawFile raw;
+    raw.version = "AC1009";
+    const cadhost::dxf::TableNames names = {{"Romans"}, {"Dashed"}};  // what the save writes besides the defaults
+    return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, names, entity)
+                      : cadhost::dxf::UpgradeEntity(pointers, raw, names, entity);
+}
+
+std::string Body(const PairList& body)
+{
+    std::string s;
+    for (const auto& [code, value] : body)
+        s += std::to_string(code) + " " + value + "\n";
+    return s;
+}
+
+struct FormCase {
+    const char* name;
+    const char* records;
+    std::vector<const char*> bodies;  // of each record, "code value" lines
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class UpgradedForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(UpgradedForm, PutsEachCodeUnderItsSubclass)
+{
+    UpgradedEntity entity;
+    ASSERT_TRUE(Upgrade(GetParam().records, entity));
+    ASSERT_EQ(entity.records.size(), GetParam().bodies.size());
+    for (size_t i = 0; i < entity.records.size(); ++i)
+        EXPECT_EQ(Body(entity.records[i].body), GetParam().bodies[i]) << "record " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UpgradedForm,
+    ::testing::Values(
+        // The prompt, tag and flags belong to the definition, the rest to the text (its style is saved).
+        FormCase{"attdef", "0 ATTDEF\n5 2A\n8 NOTES\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n1 default\n3 Prompt\n"
+                           "2 TAG\n70 0\n73 8\n7 ROMANS\n72 1\n11 1.0\n21 2.0\n31 0.0\n74 2",
+                 {"100 AcDbEntity\n8 NOTES\n100 AcDbText\n10 1.0\n20 2.0\n30 0.0\n40 2.5\n"
+                  "1 default\n7 ROMANS\n72 1\n11 1.0\n21 2.0\n31 0.0\n"
+                  "100 AcDbAttributeDefinition\n3 Prompt\n2 TAG\n70 0\n73 8\n74 2\n"}},
+        // Handles and reactors of the old file go; linetypes the save has no record of fall back to the layer's.
+        FormCase{"face_common_part", "0 3DFACE\n5 2B\n102 {ACAD_REACTORS\n330 1F\n102 }\n330 1F\n6 HIDDEN\n62 3\n"
+                                     "10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0",
+                 {"100 AcDbEntity\n8 0\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
+                  "12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n"}},
+        // Extension data stays unless it names handles of the old file.
+        FormCase{"xdata_kept", "0 SHAPE\n8 S\n6 DASHED\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept",
+                 {"100 AcDbEntity\n8 S\n6 DASHED\n100 AcDbShape\n10 1\n20 1\n30 0\n40 2\n2 BOX\n"
+                  "1001 OTHER\n1000 kept\n"}},
+        FormCase{"xdata_with_handles", "0 SOLID\n8 \n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n"
+                                       "33 0\n1001 OTHER\n1005 2A",
+                 {"100 AcDbEntity\n8 0\n100 AcDbTrace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n"
+                  "22 1\n32 0\n13 0\n23 1\n33 0\n"}},
+        // The angles belong to the arc, the vertical alignment to the text's second part.
+        FormCase{"arc", "0 ARC\n8 A\n10 5\n20 5\n30 0\n40 0\n50 0\n51 90",
+                 {"100 AcDbEntity\n8 A\n100 AcDbCircle\n10 5\n20 5\n30 0\n40 0\n100 AcDbArc\n50 0\n51 90\n"}},
+        FormCase{"text", "0 TEXT\n8 T\n10 0\n20 0\n30 0\n40 0\n1 flat\n72 1\n11 1\n21 0\n31 0\n73 2",
+                 {"100 AcDbEntity\n8 T\n100 AcDbText\n10 0\n20 0\n30 0\n40 0\n1 flat\n72 1\n11 1\n21 0\n31 0\n"
+                  "100 AcDbText\n73 2\n"}},
+        FormCase{"polyface", "0 POLYLINE\n8 M\n66 1\n10 0\n20 0\n30 0\n70 64\n71 3\n72 1\n0 VERTEX\n8 M\n"
+                             "10 0\n20 0\n30 0\n70 192\n0 VERTEX\n8 M\n10 1\n20 0\n30 0\n70 192\n0 VERTEX\n"
+                             "8 M\n10 1\n20 1\n30 0\n70 192\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n70 128\n71 1\n"
+                             "72 2\n73 3\n0 SEQEND\n8 M",
+                 {"100 AcDbEntity\n8 M\n100 AcDbPolyFaceMesh\n66 1\n10 0\n20 0\n30 0\n70 64\n71 3\n72 1\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n10 0\n20 0\n30 0\n70 192\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n10 1\n20 0\n30 0\n70 192\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n10 1\n20 1\n30 0\n70 192\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbFaceRecord\n10 0\n20 0\n30 0\n70 128\n71 1\n72 2\n73 3\n",
+                  "100 AcDbEntity\n8 M\n"}},
+        FormCase{"polygon_mesh", "0 POLYLINE\n8 M\n66 1\n70 16\n71 2\n72 1\n0 VERTEX\n8 M\n10 0\n20 0\n30 0\n"
+                                 "70 64\n0 VERTEX\n8 M\n10 1\n20 0\n30 1\n70 64\n0 SEQEND\n8 M",
+                 {"100 AcDbEntity\n8 M\n100 AcDbPolygonMesh\n66 1\n70 16\n71 2\n72 1\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolygonMeshVertex\n10 0\n20 0\n30 0\n70 64\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolygonMeshVertex\n10 1\n20 0\n30 1\n70 64\n",
+                  "100 AcDbEntity\n8 M\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpgradedForm, AttributesOfAnInsertGoUnderTheirSubclassesAndEndWithTheSequence)
+{
+    UpgradedEntity entity;
+    // A style the save does not write falls back to the default.
+    ASSERT_TRUE(Upgrade("0 ATTRIB\n8 0\n10 1\n20 1\n30 0\n40 2\n1 900\n7 GOTHIC\n2 WIDTH\n70 0\n"
+                        "0 SEQEND\n8 0", entity, true));
+    ASSERT_EQ(entity.records.size(), 2u);
+    EXPECT_EQ(Body(entity.records[0].body),
+              "100 AcDbEntity\n8 0\n100 AcDbText\n10 1\n20 1\n30 0\n40 2\n1 900\n100 AcDbAttribute\n2 WIDTH\n70 0\n");
+    EXPECT_FALSE(Upgrade("0 ATTRIB\n8 0\n10 1\n20 1\n30 0\n40 2\n1 900\n2 WIDTH", entity, true)) << "no SEQEND";
+}
+
+TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
+{
+    const std::string head = "0 VIEWPORT\n67 1\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n1001 ACAD\n"
+                             "1000 MVIEW\n1002 {\n"
+                             "1070 16\n1010 1\n1020 2\n1030 3\n1010 0\n1020 0\n1030 1\n1040 10\n1040 40\n"
+                             "1040 20\n1040 15\n"
+                             "1040 50\n1040 0\n1040 0\n1070 0\n1070 500\n1070 1\n1070 3\n1070 1\n1070 0\n"
+                             "1070 0\n1070 0\n"
+                             "1040 0\n1040 0\n1040 0\n1040 10\n1040 10\n1040 5\n1040 5\n1070 0\n1002 {\n";
+    UpgradedEntity entity;
+    ASSERT_TRUE(Upgrade(head + "1002 }\n1002 }", entity));
+    EXPECT_EQ(Body(entity.records[0].body),
+              "100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n"
+              "12 20\n22 15\n13 0\n23 0\n14 10\n24 10\n15 5\n25 5\n16 0\n26 0\n36 1\n17 1\n27 2\n37 3\n"
+              "42 50\n43 0\n44 0\n45 40\n50 0\n51 10\n72 500\n90 480\n1 \n281 0\n71 0\n");
+    // The layers it freezes, by name for the save to give their handles.
+    ASSERT_TRUE(Upgrade(head + "1003 HIDDEN\n1003 NOTES\n1002 }\n1002 }", entity));
+    const std::string body = Body(entity.records[0].body);
+    EXPECT_NE(body.find("72 500\n331 HIDDEN\n331 NOTES\n90 480\n"), std::string::npos) << body;
+    EXPECT_EQ(entity.layers.count("HIDDEN"), 1u);
+    EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }", entity)) << "the data is not closed";
+    EXPECT_FALSE(Upgrade("0 VIEWPORT\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2", entity)) << "no view";
+}
+
+TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
+{
+    UpgradedEntity entity;
+    for (const char* records : {
+             "0 3DLINE\n8 0\n10 0\n20 0\n30 0\n11 1\n21 1\n31 1",
+             "0 SHAPE\n8 0\n38 5.0\n10 1\n20 1\n40 2\n2 BOX",                         // an elevation
+             "0 POLYLINE\n8 0\n66 1\n70 0\n0 VERTEX\n8 0\n10 0\n20 0\n0 SEQEND\n8 0",  // a plain polyline
+             "0 POLYLINE\n8 0\n66 1\n70 64\n0 VERTEX\n8 0\n10 0\n20 0\n70 192",        // no SEQEND
+             "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not
+             "0 INSERT\n8 0\n2 B\n10 0\n20 0\n0 VERTEX\n8 0\n0 SEQEND\n8 0",
+         })
+        EXPECT_FALSE(Upgrade(records, entity)) << records;
+}
+
+}  // namespace
