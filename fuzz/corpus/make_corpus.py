@@ -100,6 +100,7 @@ DRAWINGS = {
     'nul_in_a_value.dxf': drawing(square(10) + circle(5, 5, '1\x002')),
     'emoji_layer_name.dxf': EMOJI_LAYER,
     'truncated.dxf': ROOM[:len(ROOM) // 2],
+    'line_of_length_3e12.dxf': drawing(line(0, 0, '3e12', 0)),
 }
 
 # ---- settings files: a binary archive of the record, class version 8 ----
