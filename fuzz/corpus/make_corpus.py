@@ -45,12 +45,14 @@ def ellipse(end):
                  (42, end)) + line(-10, 0, 10, 0)
 
 
-def point_spline(n):
+def point_spline(n, spike=None):
+    """A cubic spline of n control points at one place, but the one at index
+    `spike`, which lies 3 units below the others."""
     s = pairs((0, 'SPLINE'), (8, '0'), (100, 'AcDbSpline'), (70, 8), (71, 3), (72, n + 4), (73, n), (74, 0))
     for i in range(n + 4):
         s += pairs((40, min(max(i - 3, 0), n - 3)))
-    for _ in range(n):
-        s += pairs((10, 5), (20, 5), (30, 0))
+    for i in range(n):
+        s += pairs((10, 5), (20, 2 if i == spike else 5), (30, 0))
     return s + line(0, 0, 1, 1)
 
 
@@ -90,6 +92,7 @@ DRAWINGS = {
         line(-100 * math.cos(a), -100 * math.sin(a), 100 * math.cos(a), 100 * math.sin(a))
         for a in (math.pi * i / 60 for i in range(60)))),
     'spline_of_300_equal_points.dxf': drawing(point_spline(300)),
+    'spline_of_300_equal_points_but_one.dxf': drawing(point_spline(300, spike=3)),
     'fit_spline_spanning_1e9.dxf': drawing(fit_spline([(0, 0), (3e8, 1), (6e8, -1), (1e9, 0)]) +
                                            line(0, 0, 1e9, 0)),
     'room.dxf': ROOM,
