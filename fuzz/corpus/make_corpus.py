@@ -80,6 +80,12 @@ EMOJI_LAYER = (pairs((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1021
 
 ROOM = drawing(square(10) + circle(5, 5, 2))
 
+# 280 emoji in a drawing of 2000 in a code page, each written as two escapes.
+EMOJI_MTEXT = (pairs((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1015'), (9, '$DWGCODEPAGE'),
+                     (3, 'ANSI_1252'), (0, 'ENDSEC')) +
+               drawing(pairs((0, 'MTEXT'), (8, '0'), (10, 0), (20, 0), (40, 1),
+                             *[(3, '\\U+D83D\\U+DE00' * 70)] * 3, (1, '\\U+D83D\\U+DE00' * 70))))
+
 DRAWINGS = {
     'arc_start_1e17.dxf': drawing(arc('1e17', '90')),
     'arc_start_minus_1e20.dxf': drawing(arc('-1e20', '90')),
@@ -102,6 +108,7 @@ DRAWINGS = {
     'subnormal_radius.dxf': drawing(square(10) + circle(5, 5, '1e-308')),
     'nul_in_a_value.dxf': drawing(square(10) + circle(5, 5, '1\x002')),
     'emoji_layer_name.dxf': EMOJI_LAYER,
+    'mtext_of_280_emoji_in_a_code_page.dxf': EMOJI_MTEXT,
     'truncated.dxf': ROOM[:len(ROOM) // 2],
     'line_of_length_3e12.dxf': drawing(line(0, 0, '3e12', 0)),
 }
