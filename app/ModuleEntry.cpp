@@ -13,6 +13,8 @@
 #include "app/CommandDispatcher.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
+#include "job/read/SettingsDialogHook.h"
+#include "ui/SettingsDlg.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ void InitApplication()
         commands->addCommand(kCommandGroup, L"_VLMR_CONFIG", L"VLMR_CONFIG", kCommandFlags, OnConfigCommand, nullptr,
                              -1, resources);
     }
+    // The selection prompt's settings keyword opens the dialog of the layer above the job.
+    SetSettingsDialogRunner(&RunSettingsDialog);
     LoadCompanionModules();
     RegisterHelp();
 }
@@ -101,6 +105,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         AcEdCommandStack* commands = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
         if (commands)
             commands->removeGroup(kCommandGroup);
+        SetSettingsDialogRunner(nullptr);
         break;
     }
     default:

@@ -1,6 +1,8 @@
 #include "job/TempBlockRecord.h"
 
+#include <cwctype>
 #include <memory>
+#include <string>
 
 #include "AcDbAssocArrayActionBody.h"
 #include "acadstrc.h"
@@ -56,14 +58,65 @@ bool IsOfClass(AcDbObjectId id, AcRxClass* type)
 
 }  // namespace
 
+namespace {
+
+// True when a block reference anywhere in the drawing, not erased, shows the
+// record; also when the drawing cannot be looked through, so that a record
+// that may be in use is never taken.
+bool IsBlockReferenced(AcDbDatabase* database, AcDbObjectId block)
+{
+    AcDbObjectPointer<AcDbBlockTable> table(database->blockTableId(), AcDb::kForRead);
+    if (table.openStatus() != Acad::eOk)
+        return true;
+    AcDbBlockTableIterator* raw = nullptr;
+    if (table->newIterator(raw, true, true) != Acad::eOk || !raw)
+        return true;
+    std::unique_ptr<AcDbBlockTableIterator> it(raw);
+    bool referenced = false;
+    for (; !it->done() && !referenced; it->step(true, true)) {
+        AcDbObjectId id;
+        if (it->getRecordId(id) != Acad::eOk)
+            continue;
+        AcDbObjectPointer<AcDbBlockTableRecord> record(id, AcDb::kForRead);
+        if (record.openStatus() != Acad::eOk)
+            continue;
+        WalkRecord(*record.object(), [&](AcDbObjectId entityId) {
+            AcDbObjectPointer<AcDbBlockReference> reference(entityId, AcDb::kForRead);
+            referenced = reference.openStatus() == Acad::eOk && reference->blockTableRecord() == block;
+            return !referenced;
+        });
+    }
+    return referenced;
+}
+
+// The name after `name`: its trailing number one up, or "_2" appended.
+std::wstring NextName(const std::wstring& name)
+{
+    size_t digits = name.size();
+    while (digits > 0 && iswdigit(name[digits - 1]))
+        --digits;
+    if (digits == name.size() || name.size() - digits > 9)
+        return name + L"_2";
+    return name.substr(0, digits) + std::to_wstring(std::stol(name.substr(digits)) + 1);
+}
+
+}  // namespace
+
 int EnsureTempBlockRecord(const std::wstring& name)
 {
     try {
         AcDbDatabase* database = WorkingDatabase();
-        const AcDbObjectId found = FindBlockTableRecord(database, name);
-        if (!found.isNull()) {
-            g_TempBlockId = found;
-            return RESULT_OK;
+        // A record of the name that nothing shows is a leftover of an earlier
+        // run and is taken again; one in use is the user's block, and the
+        // next free name is taken instead.
+        std::wstring free = name;
+        for (AcDbObjectId found = FindBlockTableRecord(database, free); !found.isNull();
+             found = FindBlockTableRecord(database, free)) {
+            if (!IsBlockReferenced(database, found)) {
+                g_TempBlockId = found;
+                return RESULT_OK;
+            }
+            free = NextName(free);
         }
         // An id kept from an earlier run names an erased record, perhaps of
         // another drawing: no record is better than that one.
@@ -72,7 +125,7 @@ int EnsureTempBlockRecord(const std::wstring& name)
         if (lock.lockStatus() != Acad::eOk)
             return RESULT_OK;
         std::unique_ptr<AcDbBlockTableRecord> record(new AcDbBlockTableRecord());
-        if (record->setName(name.c_str()) != Acad::eOk)
+        if (record->setName(free.c_str()) != Acad::eOk)
             return RESULT_OK;
         AcDbObjectPointer<AcDbBlockTable> table(database->blockTableId(), AcDb::kForWrite);
         if (table.openStatus() != Acad::eOk)

@@ -10,7 +10,9 @@
 // The record of the running job; null when it could not be found or made.
 extern AcDbObjectId g_TempBlockId;
 
-// Finds the record by name (any case) or adds it; RESULT_OK in every case.
+// Finds the record by name (any case) when no block reference shows it, or
+// adds it; a record of the name in use makes the name's trailing number go
+// up until a free or unused name is found. RESULT_OK in every case.
 int EnsureTempBlockRecord(const std::wstring& name);
 // True also when the record cannot be looked into, so that loops over its
 // contents end.

@@ -7,10 +7,12 @@
 #include "gelnsg2d.h"
 #include "gepnt2d.h"
 #include "getol.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 
 // `pointOf(item)` gives an item's point; `erase(items, position)` removes one
 // and returns the position after it. RESULT_FAIL for fewer than three items.
+// A cancel between passes leaves the items thinned so far.
 template <class Items, class PointOf, class Erase>
 int ThinByChords(Items& items, double tolerance, PointOf pointOf, Erase erase)
 {
@@ -18,6 +20,7 @@ int ThinByChords(Items& items, double tolerance, PointOf pointOf, Erase erase)
         return RESULT_FAIL;
     bool removed = true;
     while (removed && items.size() >= 3) {
+        PollAbort();
         removed = false;
         auto a = items.begin();
         auto b = std::next(a);

@@ -10,6 +10,8 @@
 #include "gepnt2d.h"
 #include "getol.h"
 #include "engine/element/ChordThinning.h"
+#include "engine/element/DivisionLimit.h"
+#include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
@@ -29,7 +31,8 @@ void DivideElementByLength(const CKlvElement& element, const double& step, std::
     if (!element.IsClosed())
         params.insert(upper);
     if (step < element.m_Length) {
-        const double delta = (upper - lower) * step / element.m_Length;
+        const double spacing = LimitDivisionStep(*curve, false, element.m_Length, step);
+        const double delta = (upper - lower) * spacing / element.m_Length;
         // A step of zero or less, or one too small to move the parameter,
         // would never reach the upper bound.
         if (delta > 0.0 && std::isfinite(delta)) {
@@ -37,6 +40,7 @@ void DivideElementByLength(const CKlvElement& element, const double& step, std::
                 params.insert(t);
                 if (t + delta == t)
                     break;
+                PollAbort();
             }
         }
     }
@@ -89,13 +93,15 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params)
     params.push_back(startParam);
     if (curve->getDistAtParam(endParam, length) != Acad::eOk)
         length = 0.0;
-    const double step = g_RunParameters.m_DivCurveLength;
+    double step = g_RunParameters.m_DivCurveLength;
     // A step of zero, or one too small to move the distance, never ends.
     if (length > step && step > 0.0 && std::isfinite(length)) {
+        step = LimitCurveDivisionStep(*curve, length, step);
         for (double k = 1.0; k * step < length && (k + 1.0) * step != k * step; k += 1.0) {
             double param = 0.0;
             if (curve->getParamAtDist(k * step, param) == Acad::eOk)
                 params.push_back(param);
+            PollAbort();
         }
     }
     if (!curve->isClosed())

@@ -2,6 +2,8 @@
 // entity of the source list, one reader per entity class.
 #include "engine/element/KlvElement.h"
 
+#include <memory>
+
 #include "acadstrc.h"
 #include "dbcurve.h"
 #include "dbelipse.h"
@@ -31,9 +33,10 @@ AcGePoint2d XY(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }
 
 CKlvElement* CKlvElement::FromEntity(const SourceList::iterator& source)
 {
-    CKlvElement* element = new CKlvElement;
+    // A cancel while the curve is divided leaves no element behind.
+    std::unique_ptr<CKlvElement> element(new CKlvElement);
     element->MakeFromEntity(source);
-    return element;
+    return element.release();
 }
 
 void CKlvElement::MakeFromEntity(const SourceList::iterator& source)

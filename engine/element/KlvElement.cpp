@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "acadstrc.h"
 #include "dbcurve.h"
@@ -44,9 +45,10 @@ void Envelope(AcGePoint2d& boxMin, AcGePoint2d& boxMax, const AcGePoint2d& p)
 
 CKlvElement* CKlvElement::FromCurve(AcGeCurve2d* curve, int16_t kind)
 {
-    CKlvElement* element = new CKlvElement;
+    // A cancel while the curve is divided leaves no element behind.
+    std::unique_ptr<CKlvElement> element(new CKlvElement);
     element->MakeFromCurve(curve, kind);
-    return element;
+    return element.release();
 }
 
 CKlvElement* CKlvElement::FromPoints(const std::vector<AcGePoint2d>& points)

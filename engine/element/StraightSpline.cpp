@@ -9,7 +9,9 @@
 #include "gepnt2d.h"
 #include "gepnt3d.h"
 #include "getol.h"
+#include "engine/element/DivisionLimit.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 
 bool IsStraightSpline(const AcDbSpline* spline)
 {
@@ -22,14 +24,16 @@ bool IsStraightSpline(const AcDbSpline* spline)
     spline->getStartPoint(start);
     spline->getEndPoint(end);
     const AcGeLineSeg2d chord(AcGePoint2d(start.x, start.y), AcGePoint2d(end.x, end.y));
-    const double step = g_RunParameters.m_DivCurveLength;
-    if (!(length > step))
+    const double runStep = g_RunParameters.m_DivCurveLength;
+    if (!(length > runStep))
         return true;
     // Without a positive step there is no walk to judge by: the curve is kept.
-    if (!(step > 0.0) || !std::isfinite(length))
+    if (!(runStep > 0.0) || !std::isfinite(length))
         return false;
-    // The whole length, at least every step: a hook near an end counts.
-    const double pieces = std::min(std::ceil(length / step), 1048576.0);
+    // The whole length, at least every step the curve's bend asks for: a hook
+    // near an end counts.
+    const double step = LimitCurveDivisionStep(*spline, length, runStep);
+    const double pieces = std::min(std::ceil(length / step), kDivisionCapPieces);
     const int n = std::max(static_cast<int>(pieces), 2);
     for (int i = 1; i < n; ++i) {
         double param = 0.0;
@@ -40,6 +44,7 @@ bool IsStraightSpline(const AcDbSpline* spline)
             if (p.distanceTo(chord.closestPointTo(p, AcGeContext::gTol)) > g_RunParameters.m_SubFuzz)
                 return false;
         }
+        PollAbort();
     }
     return true;
 }

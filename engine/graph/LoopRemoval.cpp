@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "frame/DebugTrace.h"
 #include "engine/graph/LoopTrace.h"
 #include "frame/Cancellation.h"
@@ -6,8 +8,9 @@
 
 namespace {
 
-// Erases every record of the node together with its twin.
-void StripNode(BoundaryNodeMap& graph, NodeRecordSet& records)
+// Erases every record of the node together with its twin; the nodes its
+// records name join `touched`.
+void StripNode(BoundaryNodeMap& graph, NodeRecordSet& records, std::vector<BoundaryNodeMap::iterator>& touched)
 {
     while (!records.empty()) {
         const CKlvBoundaryNode record = *records.begin();
@@ -18,6 +21,7 @@ void StripNode(BoundaryNodeMap& graph, NodeRecordSet& records)
             ShowErrorBox(L"Internal Error #334");
             continue;
         }
+        touched.push_back(far);
         const NodeRecordSet::iterator twin = far->second.find(record);
         if (twin == far->second.end())
             ShowErrorBox(L"Internal Error #335");
@@ -34,17 +38,21 @@ int RemoveLoopFromGraph(BoundaryNodeMap& graph, const LoopBimap& loop)
         ShowErrorBox(L"Internal Error #338");
         return RESULT_OK;
     }
+    // Every other node keeps the two records or more it had: the pruning
+    // starts from the nodes that lost records.
+    std::vector<BoundaryNodeMap::iterator> touched;
     try {
         for (LoopBimap::right_const_iterator entry = loop.right.begin(); entry != loop.right.end(); ++entry) {
             const BoundaryNodeMap::iterator* node = NodeOfRecord(entry->second);
             if (!node) {
                 DebugTrace(L"\nNode Error 112");
             } else {
-                StripNode(graph, (*node)->second);
+                touched.push_back(*node);
+                StripNode(graph, (*node)->second, touched);
             }
             PollAbort();
         }
-        PruneDanglingEnds(graph);
+        PruneDanglingEndsFrom(graph, touched);
     } catch (int& code) {
         RethrowAbort(code, [&] { ClearBoundaryNodeMap(graph); });
     } catch (...) {

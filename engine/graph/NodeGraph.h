@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/graph/BoundaryNode.h"
 #include "engine/element/ElementList.h"
@@ -30,6 +31,11 @@ BoundaryNodeMap BuildBoundaryNodes(ElementList& elements);
 // Eats every chain that ends in a node of one edge back to a node that keeps
 // two or more, and drops the nodes left without edges. RESULT_OK.
 int PruneDanglingEnds(BoundaryNodeMap& graph);
+// PruneDanglingEnds for a graph in which only `nodes` may hold fewer than two
+// records: the walks start from them alone. Taking away nodes of one record
+// until none is left ends in one graph whatever the order, so this leaves
+// what the pass over every node would. The nodes may repeat. RESULT_OK.
+int PruneDanglingEndsFrom(BoundaryNodeMap& graph, const std::vector<BoundaryNodeMap::iterator>& nodes);
 // The walk of PruneDanglingEnds from one node; emptied nodes join `drop`. RESULT_OK.
 int PruneDanglingNode(BoundaryNodeMap& graph, BoundaryNodeMap::iterator node, NodeDropSet& drop);
 // Erases the records that name their own node; the nodes stay. RESULT_OK.

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <deque>
 #include <list>
-#include <set>
+#include <iterator>
 
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
@@ -24,24 +24,11 @@ struct EndEntry {
 };
 typedef std::list<EndEntry> EndEntryList;
 
-// Entries of the same element object are one key.
-struct ElementAddressLess {
-    bool operator()(const EndEntryList::iterator& a, const EndEntryList::iterator& b) const
-    {
-        return std::less<const CKlvElement*>()(*a->m_Element, *b->m_Element);
-    }
-};
-typedef std::set<EndEntryList::iterator, ElementAddressLess> EndEntrySet;
-
 struct BuildData {
     EndEntryList entries;
     GridPointVector items;
-    EndEntrySet starts;
-    EndEntrySet ends;
     void Clear()
     {
-        starts.clear();
-        ends.clear();
         entries.clear();
         items.clear();
     }
@@ -116,37 +103,28 @@ void AddRecord(BoundaryNodeMap& graph, const EndEntry& at, const EndEntry& other
     node->second.insert(CKlvBoundaryNode(other.m_NodeId, at.m_Element, other.m_EndFlag, node));
 }
 
-// One record per entry of `own` at its node, naming the node of the same
-// element's entry in `others`; an element whose ends share a node loses both
-// entries and gets no record.
-void AddRecordsOf(BoundaryNodeMap& graph, EndEntrySet& own, EndEntrySet& others, const wchar_t* missing,
-                  const wchar_t* sameNode)
-{
-    for (EndEntrySet::iterator mine = own.begin(); mine != own.end();) {
-        const EndEntrySet::iterator other = others.find(*mine);
-        if (other == others.end()) {
-            ShowErrorBox(missing);
-            throw ABORT_CODE;
-        }
-        if ((*mine)->m_NodeId == (*other)->m_NodeId) {
-            others.erase(other);
-            mine = own.erase(mine);
-            DebugTrace(sameNode);
-        } else {
-            AddRecord(graph, **mine, **other);
-            ++mine;
-        }
-        PollAbort();
-    }
-}
-
+// The twin records of every element, at the nodes of its two ends; an
+// element whose ends share a node gets none. The ends of an element are
+// neighbours in the entry list, so no look-up pairs them; the records land
+// in sets ordered by element, whatever the order they come in.
 void AddRecords(BoundaryNodeMap& graph, BuildData& data)
 {
-    for (EndEntryList::iterator entry = data.entries.begin(); entry != data.entries.end(); ++entry)
-        (entry->m_EndFlag == 0 ? data.starts : data.ends).insert(entry);
     try {
-        AddRecordsOf(graph, data.starts, data.ends, L"Error 19.001", L"\nCriticalNode Error1!");
-        AddRecordsOf(graph, data.ends, data.starts, L"Error 19.002", L"\nCriticalNode Error2!");
+        for (EndEntryList::iterator start = data.entries.begin(); start != data.entries.end();) {
+            const EndEntryList::iterator end = std::next(start);
+            if (end == data.entries.end() || end->m_Element != start->m_Element) {
+                ShowErrorBox(start->m_EndFlag == 0 ? L"Error 19.001" : L"Error 19.002");
+                throw ABORT_CODE;
+            }
+            if (start->m_NodeId == end->m_NodeId) {
+                DebugTrace(L"\nCriticalNode Error1!");
+            } else {
+                AddRecord(graph, *start, *end);
+                AddRecord(graph, *end, *start);
+            }
+            start = std::next(end);
+            PollAbort();
+        }
     } catch (int& code) {
         RethrowAbort(code);
     }

@@ -1,5 +1,6 @@
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "frame/DebugTrace.h"
 #include "engine/graph/NodeGraph.h"
@@ -55,14 +56,16 @@ int PruneDanglingNode(BoundaryNodeMap& graph, BoundaryNodeMap::iterator node, No
     }
 }
 
-int PruneDanglingEnds(BoundaryNodeMap& graph)
+namespace {
+
+// Runs the walks `visit` starts, then erases the emptied nodes; a cancel
+// empties the graph and passes on.
+template <typename Visit>
+int PruneWalks(BoundaryNodeMap& graph, Visit visit)
 {
     NodeDropSet drop;
     try {
-        for (BoundaryNodeMap::iterator node = graph.begin(); node != graph.end(); ++node) {
-            PruneDanglingNode(graph, node, drop);
-            PollAbort();
-        }
+        visit(drop);
         EraseDropped(graph, drop);
     } catch (int& code) {
         RethrowAbort(code, [&] {
@@ -77,6 +80,28 @@ int PruneDanglingEnds(BoundaryNodeMap& graph)
         ShowErrorBox(L"Internal Error #122");
     }
     return RESULT_OK;
+}
+
+}  // namespace
+
+int PruneDanglingEnds(BoundaryNodeMap& graph)
+{
+    return PruneWalks(graph, [&graph](NodeDropSet& drop) {
+        for (BoundaryNodeMap::iterator node = graph.begin(); node != graph.end(); ++node) {
+            PruneDanglingNode(graph, node, drop);
+            PollAbort();
+        }
+    });
+}
+
+int PruneDanglingEndsFrom(BoundaryNodeMap& graph, const std::vector<BoundaryNodeMap::iterator>& nodes)
+{
+    return PruneWalks(graph, [&graph, &nodes](NodeDropSet& drop) {
+        for (const BoundaryNodeMap::iterator& node : nodes) {
+            PruneDanglingNode(graph, node, drop);
+            PollAbort();
+        }
+    });
 }
 
 int RemoveSelfLoops(BoundaryNodeMap& graph)

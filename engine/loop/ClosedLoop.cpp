@@ -5,6 +5,11 @@
 #include <boost/geometry/algorithms/envelope.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "gearc2d.h"
 #include "gepnt2d.h"
 #include "engine/loop/ArcJoints.h"
@@ -51,7 +56,50 @@ void RingEnvelope(const LoopPolygon& polygon, Box2d& box)
     }
 }
 
+typedef std::vector<std::pair<ElementList::iterator, int16_t>> ChainWalk;
+
+// The chain walked from `start`, each element from its end nearer to where
+// the one before arrived: an arc always runs counter-clockwise.
+ChainWalk WalkChain(ElementList& chain, const AcGePoint2d& start)
+{
+    ChainWalk walk;
+    AcGePoint2d at = start;
+    for (auto e = chain.begin(); e != chain.end(); ++e) {
+        const CKlvElement& element = **e;
+        const bool forward = element.GetStartPoint().distanceTo(at) <= element.GetEndPoint().distanceTo(at);
+        walk.emplace_back(e, static_cast<int16_t>(forward ? 1 : 0));
+        at = forward ? element.GetEndPoint() : element.GetStartPoint();
+    }
+    return walk;
+}
+
+LoopBimap WalkEntries(const ChainWalk& walk)
+{
+    LoopBimap loop;
+    float key = 0.0f;
+    for (const auto& step : walk)
+        loop.insert(LoopBimap::value_type(CKlvBoundaryNode(-1, step.first, step.second, boost::any()), key++));
+    return loop;
+}
+
 }  // namespace
+
+CKlvClosedLoop CKlvClosedLoop::FromClosedChain(ElementList& chain, const AcGePoint2d& start)
+{
+    if (chain.size() < 2)
+        return CKlvClosedLoop();
+    ChainWalk walk = WalkChain(chain, start);
+    LoopBimap loop = WalkEntries(walk);
+    CKlvClosedLoop record = FromTracedLoop(loop);
+    if (record.m_Area >= 0.0)
+        return record;
+    // Walked counter-clockwise: the other way round is the outline.
+    std::reverse(walk.begin(), walk.end());
+    for (auto& step : walk)
+        step.second = static_cast<int16_t>(1 - step.second);
+    loop = WalkEntries(walk);
+    return FromTracedLoop(loop);
+}
 
 CKlvClosedLoop CKlvClosedLoop::FromTracedLoop(LoopBimap& loop)
 {

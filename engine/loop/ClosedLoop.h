@@ -32,6 +32,11 @@ public:
     // The record of a closed element, which stays the caller's; an element
     // that is not closed gives an empty record.
     static CKlvClosedLoop FromClosedElement(CKlvElement& element);
+    // The record of a closed curve by its run of lines and arcs from `start`
+    // (ApproximateByArcs), walked clockwise whichever way it runs; the
+    // elements stay the chain's, which must outlive the record. Fewer than
+    // two elements give an empty record.
+    static CKlvClosedLoop FromClosedChain(ElementList& chain, const AcGePoint2d& start);
 
     const Box2d& GetEnvelope() const { return m_Envelope; }
     double GetArea() const { return m_Area; }

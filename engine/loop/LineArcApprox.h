@@ -3,6 +3,7 @@
 // bulge over its chord is at most m_SubFuzz, a line takes its place.
 #pragma once
 #include <list>
+#include <vector>
 
 #include "gepnt2d.h"
 #include "engine/element/ElementList.h"
@@ -23,7 +24,17 @@ int StraightenFlatArcs(ElementList& list);
 // by the call are destroyed before ABORT_CODE goes on.
 int BuildElementsFromPoints(std::list<AcGePoint2d>& points, ElementList& out);
 
-// Appends the chain of BuildElementsFromPoints through the element's sample
-// points, thinned within 0.7 x m_MainFuzz of their neighbours' chords;
+// Appends to `out`, in order along them, lines and three-point arcs through
+// samples of a curve that every sample lies within the tolerance of: the
+// samples thinned so that each one dropped lies within the tolerance of the
+// chord kept over it, then taken in triples as BuildElementsFromPoints takes
+// them, a triple's arc or outer chord only where every sample it spans holds
+// to it, else its two chords. RESULT_FAIL for fewer than two samples, else
+// RESULT_OK; on a cancel the elements appended are destroyed before
+// ABORT_CODE goes on.
+int FollowSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, ElementList& out);
+
+// Appends the chain of FollowSamplesByArcs through the element's sample
+// points within 0.7 x m_MainFuzz, back to its start for a closed element;
 // nothing for an element without curve or samples. RESULT_OK.
 int ApproximateByArcs(const CKlvElement& element, ElementList& out);

@@ -8,6 +8,7 @@
 #include "gepnt2d.h"
 #include "engine/element/ChordBands.h"
 #include "engine/element/CurveDivision.h"
+#include "engine/element/DivisionLimit.h"
 #include "engine/element/KlvElement.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ErrorBox.h"
@@ -25,7 +26,8 @@ void StraddlingChordPoints(const CKlvElement& element, const double& minPieces, 
     // A step of zero or not a number would give pieces without end.
     if (!std::isfinite(pieces) || pieces < minPieces)
         pieces = minPieces;
-    const double step = length / pieces;
+    // Never more chords than the curve's own bend needs.
+    const double step = LimitDivisionStep(*element.GetCurve(), false, length, length / pieces);
     const double r = element.AsArc() ? element.AsArc()->radius() : element.AsCircle()->radius();
     // Never the root of a negative: fewer than three pieces of a whole circle.
     const double rise = r - std::sqrt(std::max(0.0, r * r - step * step * 0.25));

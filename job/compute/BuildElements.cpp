@@ -57,21 +57,21 @@ void GatherSplineData(const AcDbSpline& spline, std::vector<double>& numbers)
 }
 
 // Standard spline mode: the spline as lines and arcs through its division
-// points, which the engine handles faster and more robustly than the spline.
+// points, which the engine handles faster and more robustly than the spline,
+// each within the thinning tolerance of the points it passes over.
 void AppendSplineApproximation(const AcDbSpline& spline, ElementList& out)
 {
     std::deque<double> params;
     GetCurveDivisionParams(&spline, params);
     if (spline.isClosed() && !params.empty())
         params.push_back(params.front());
-    std::list<AcGePoint2d> points;
+    std::vector<AcGePoint2d> points;
     for (double param : params) {
         AcGePoint3d point;
         if (spline.getPointAtParam(param, point) == Acad::eOk)
             points.emplace_back(point.x, point.y);
     }
-    SimplifyPointList(points, 0.7 * g_RunParameters.m_MainFuzz);
-    BuildElementsFromPoints(points, out);
+    FollowSamplesByArcs(points, 0.7 * g_RunParameters.m_MainFuzz, out);
 }
 
 }  // namespace

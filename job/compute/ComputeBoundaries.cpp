@@ -21,7 +21,6 @@
 #include "job/compute/ComputeObjects.h"
 #include "job/compute/DisjointLoops.h"
 #include "job/DivData.h"
-#include "job/output/Layers.h"
 #include "job/plane/PlaneTransform.h"
 #include "job/compute/RunLoopEngine.h"
 
@@ -44,19 +43,6 @@ void PrepareObjects(ObjectBase& base)
     SplitSelfCrossingSplines(base);
     RemoveUnusableObjects(base);
     TraceClosedArcs(base);
-}
-
-// The current layer, the favourite one or, failing both, the product's own.
-void ChooseOutputLayer(CDivData& job)
-{
-    if (!g_pSettings || g_pSettings->m_layer_mode == 0) {
-        job.m_LayerId = acdbHostApplicationServices()->workingDatabase()->clayer();
-        MakeLayerUsable(&job, job.m_LayerId);
-    } else if (g_pSettings->m_layer_mode == 1) {
-        FindOrCreateLayer(&job, g_pSettings->m_favorite_layer_name, job.m_LayerId);
-    }
-    if (job.m_LayerId.isNull())
-        FindOrCreateLayer(&job, g_ProductName, job.m_LayerId);
 }
 
 // Takes the plane most objects lie on as the work plane and brings its
@@ -155,12 +141,19 @@ int CDivData::ComputeBoundaries()
 {
     if (m_ObjectBase.empty())
         return RESULT_FAIL;
-    PrepareObjects(m_ObjectBase);
-    ChooseOutputLayer(*this);
-
-    ObjectEntryList others = OrderForPlaneTally(m_ObjectBase);
+    ObjectEntryList others;
     ObjectEntryList onPlane;
     std::list<AcRxObject*> entities;
+    try {
+        PrepareObjects(m_ObjectBase);
+    } catch (int& code) {
+        // A cancel while splines are cut keeps nothing; any other code goes on as before.
+        if (code != ABORT_CODE)
+            throw;
+        ReleaseAfterCancel(*this, others, onPlane, entities);
+        return RESULT_OK;
+    }
+    others = OrderForPlaneTally(m_ObjectBase);
     try {
         if (!FlattenOntoWorkPlane(*this, others, onPlane, entities)) {
             ClearObjectBase();

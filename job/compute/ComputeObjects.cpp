@@ -12,10 +12,12 @@
 #include "dbid.h"
 #include "dbspline.h"
 #include "geplane.h"
+#include "gepnt2d.h"
 #include "gepnt3d.h"
 #include "gevec3d.h"
 #include "rxobject.h"
 #include "engine/element/SplineSelfIntersection.h"
+#include "engine/run/FuzzEstimate.h"
 #include "frame/Cancellation.h"
 #include "frame/DebugTrace.h"
 #include "frame/Globals.h"
@@ -37,6 +39,7 @@ template <class Drop>
 void DeleteObjectsWhere(ObjectBase& base, Drop drop)
 {
     for (auto it = base.left.begin(); it != base.left.end();) {
+        PollAbort();
         auto next = std::next(it);
         if (drop(it->second)) {
             delete it->second;
@@ -46,36 +49,48 @@ void DeleteObjectsWhere(ObjectBase& base, Drop drop)
     }
 }
 
-void ProjectCurves(ObjectBase& base, const ObjectEntryList& objects, const AcGePlane& plane)
+// A curve that cannot be brought onto the plane is dropped: kept where it
+// is, it would be flattened into a figure it is not.
+void ProjectCurves(ObjectBase& base, ObjectEntryList& objects, const AcGePlane& plane)
 {
-    for (const ObjectEntry& entry : objects) {
+    for (auto it = objects.begin(); it != objects.end();) {
+        const ObjectEntry entry = *it;
         AcDbCurve* curve = AcDbCurve::cast(EntryObject(entry));
-        if (!curve)
+        if (!curve) {
+            ++it;
             continue;
+        }
         AcDbCurve* projected = nullptr;
         const Acad::ErrorStatus status = curve->getOrthoProjectedCurve(plane, projected);
         if (status == Acad::eOk && projected && base.left.replace_data(entry, projected)) {
             delete curve;
+            ++it;
             continue;
         }
         delete projected;
         DebugTrace(L"\ngetOrthoProjectedCurve Error: (%d)", static_cast<int>(status));
+        delete curve;
+        base.left.erase(entry);
+        it = objects.erase(it);
     }
 }
 
 // A spline is no longer than its control polygon: one shorter than the
-// shortest curve is dropped later anyway, and its self-crossings are not sought.
+// shortest curve is dropped later anyway, and its self-crossings are not
+// sought. They are sought in the XY plane, where a spline drawn upright may
+// be no curve at all.
 bool IsShorterThanACurve(const AcDbSpline& spline)
 {
     double length = 0.0;
-    AcGePoint3d previous;
+    AcGePoint2d previous;
     for (int i = 0; i < spline.numControlPoints() && length < kMinCurveLength; ++i) {
         AcGePoint3d point;
         if (spline.getControlPointAt(i, point) != Acad::eOk)
             return false;
+        const AcGePoint2d flat(point.x, point.y);
         if (i > 0)
-            length += point.distanceTo(previous);
-        previous = point;
+            length += flat.distanceTo(previous);
+        previous = flat;
     }
     return length < kMinCurveLength;
 }
@@ -84,19 +99,36 @@ bool IsShorterThanACurve(const AcDbSpline& spline)
 
 void SplitSelfCrossingSplines(ObjectBase& base)
 {
+    // Crossings are told apart by this run's elemental tolerance, not by
+    // whatever an earlier run left; the work plane's curves refine it later.
+    {
+        std::list<AcRxObject*> curves;
+        for (auto it = base.left.begin(); it != base.left.end(); ++it)
+            curves.push_back(it->second);
+        const CFuzzEstimate estimate(curves);
+    }
     std::vector<ObjectEntry> split;
     std::vector<std::pair<AcDbObjectId, AcRxObject*>> pieces;
-    for (auto it = base.left.begin(); it != base.left.end(); ++it) {
-        AcDbSpline* spline = AcDbSpline::cast(it->second);
-        if (!spline || IsShorterThanACurve(*spline))
-            continue;
-        std::list<AcRxObject*> parts;
-        SplitSplineAtSelfIntersections(spline, parts);
-        if (parts.empty())
-            continue;
-        split.push_back(it);
-        for (AcRxObject* part : parts)
-            pieces.emplace_back(it->first, part);
+    try {
+        for (auto it = base.left.begin(); it != base.left.end(); ++it) {
+            PollAbort();
+            AcDbSpline* spline = AcDbSpline::cast(it->second);
+            if (!spline || IsShorterThanACurve(*spline))
+                continue;
+            std::list<AcRxObject*> parts;
+            SplitSplineAtSelfIntersections(spline, parts);
+            if (parts.empty())
+                continue;
+            split.push_back(it);
+            for (AcRxObject* part : parts)
+                pieces.emplace_back(it->first, part);
+        }
+    } catch (int& code) {
+        RethrowAbort(code, [&] {
+            for (const auto& piece : pieces)
+                delete piece.second;
+        });
+        throw;
     }
     for (const ObjectEntry& entry : split) {
         delete entry->second;

@@ -9,7 +9,8 @@
 // Plane by the number of objects on it; equal counts keep their order.
 typedef std::multimap<int, AcGePlane> PlaneTally;
 
-// Replaces every self-crossing spline by its pieces, under the same source.
+// Replaces every self-crossing spline by its pieces, under the same source,
+// with the run tolerances first estimated from the base's curves.
 void SplitSelfCrossingSplines(ObjectBase& base);
 // Deletes the objects that are no finite planar curves, then those shorter
 // than the shortest curve the engine takes.

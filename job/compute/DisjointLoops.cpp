@@ -9,6 +9,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include "engine/graph/BoundaryNode.h"
+#include "job/compute/EnclosingLoops.h"
 #include "frame/ResultCodes.h"
 
 namespace bg = boost::geometry;
@@ -86,22 +87,19 @@ int SelectDisjointLoops(std::list<CKlvClosedLoop>& loops, LoopPositionList& chos
 
 int RemoveEnclosedComponents(BoundaryNodeMap& graph, const std::list<CKlvClosedLoop>& loops)
 {
+    return RemoveEnclosedComponents(graph, CEnclosingLoops(loops));
+}
+
+int RemoveEnclosedComponents(BoundaryNodeMap& graph, const CEnclosingLoops& loops)
+{
     while (!graph.empty()) {
         const NodeRecordSet& records = graph.begin()->second;
         if (records.empty())
             break;
         const CKlvBoundaryNode& first = *records.begin();
         const AcGePoint3d end = GetElementEndPoint(first, first.GetEndFlag() == 0 ? 1 : 0);
-        const AcGePoint2d point(end.x, end.y);
-        bool enclosed = false;
-        for (const CKlvClosedLoop& loop : loops) {
-            if (IsPointInsideLoop(loop, point)) {
-                enclosed = true;
-                break;
-            }
-        }
         // A pass that removes nothing would find the same point again.
-        if (!enclosed || !RemoveFirstComponent(graph))
+        if (!loops.Encloses(AcGePoint2d(end.x, end.y)) || !RemoveFirstComponent(graph))
             break;
     }
     return RESULT_OK;

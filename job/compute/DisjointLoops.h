@@ -8,6 +8,8 @@
 #include "engine/loop/ClosedLoop.h"
 #include "engine/graph/NodeGraph.h"
 
+class CEnclosingLoops;
+
 typedef std::deque<std::list<CKlvClosedLoop>::iterator> LoopPositionList;
 
 // Sorts the loops largest area first (stable) and appends the chosen ones'
@@ -21,3 +23,5 @@ bool LoopsIntersect(const CKlvClosedLoop& a, const CKlvClosedLoop& b);
 // Drops the graph's first component while its first free end lies inside one
 // of the loops. RESULT_OK.
 int RemoveEnclosedComponents(BoundaryNodeMap& graph, const std::list<CKlvClosedLoop>& loops);
+// The same with the loops in an index the caller keeps as it adds loops.
+int RemoveEnclosedComponents(BoundaryNodeMap& graph, const CEnclosingLoops& loops);

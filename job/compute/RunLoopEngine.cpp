@@ -27,6 +27,7 @@
 #include "frame/HostVersion.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/DisjointLoops.h"
+#include "job/compute/EnclosingLoops.h"
 #include "job/DivData.h"
 
 namespace {
@@ -82,12 +83,27 @@ bool EnclosesArea(const CKlvClosedLoop& loop)
     return loop.m_Area > fuzz * fuzz;
 }
 
-std::pair<size_t, size_t> GraphSize(const BoundaryNodeMap& graph)
+// The records of the closed elements. A closed spline or ellipse is followed
+// by a closed run of lines and arcs, as an open one is, not by chords of its
+// samples; the runs are appended to `chains`, which the records refer to.
+void AddClosedElementLoops(ElementList& closed, ElementList& chains, std::list<CKlvClosedLoop>& out)
 {
-    size_t records = 0;
-    for (const auto& node : graph)
-        records += node.second.size();
-    return std::make_pair(graph.size(), records);
+    for (CKlvElement* element : closed) {
+        const ElementKind kind = element->GetKind();
+        ElementList chain;
+        try {
+            if (kind == ELEMENT_SPLINE || kind == ELEMENT_ELLIPTICAL_ARC)
+                ApproximateByArcs(*element, chain);
+            out.push_back(chain.size() > 1 ? CKlvClosedLoop::FromClosedChain(chain, element->GetStartPoint())
+                                           : CKlvClosedLoop::FromClosedElement(*element));
+        } catch (...) {
+            ClearElementList(chain);
+            throw;
+        }
+        chains.splice(chains.end(), chain);
+        if (!EnclosesArea(out.back()))
+            out.pop_back();
+    }
 }
 
 }  // namespace
@@ -95,8 +111,12 @@ std::pair<size_t, size_t> GraphSize(const BoundaryNodeMap& graph)
 void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
 {
     LoopBimap loop;
+    CEnclosingLoops enclosing(loops);
     while (!graph.empty()) {
-        const std::pair<size_t, size_t> before = GraphSize(graph);
+        // The node count tells whether a pass took anything out: a record
+        // goes only with all the records of a node the loop visits, and the
+        // pruning drops that emptied node.
+        const size_t before = graph.size();
         const bool closed = TraceLoop(graph, loop) == RESULT_OK;
         RemoveLoopFromGraph(graph, loop);
         if (closed)
@@ -105,16 +125,18 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
             loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
             // Counter-clockwise: not an outline of the tracer's; no wider
             // than the elemental tolerance: no outline at all.
-            if (!EnclosesArea(loops.back()))
+            if (EnclosesArea(loops.back()))
+                enclosing.Add(loops.back());
+            else
                 loops.pop_back();
         }
         loop.clear();
         if (!graph.empty())
-            RemoveEnclosedComponents(graph, loops);
+            RemoveEnclosedComponents(graph, enclosing);
         PollAbort();
         // A graph that breaks the tracer's invariants can give a pass that
         // takes nothing out; tracing it again would never end.
-        if (!graph.empty() && GraphSize(graph) == before)
+        if (!graph.empty() && graph.size() == before)
             break;
     }
 }
@@ -122,7 +144,7 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
 int CDivData::RunLoopEngine()
 {
     ClearThreadHulls();
-    ElementList work, closed;
+    ElementList work, closed, chains;
     {
         boost::mutex::scoped_lock lock(m_WorkItemsMutex);
         while (!m_WorkItems.empty()) {
@@ -144,13 +166,12 @@ int CDivData::RunLoopEngine()
         MoveClosedArcsAsCircles(work, closed);
         graph = BuildBoundaryNodes(work);
         TraceGraphLoops(graph, loops);
+        std::list<CKlvClosedLoop> closedLoops;
+        AddClosedElementLoops(closed, chains, closedLoops);
+        loops.splice(loops.begin(), closedLoops);
         boost::mutex::scoped_lock lock(m_ResultsMutex);
-        for (CKlvElement* element : closed) {
-            m_Loops.push_back(CKlvClosedLoop::FromClosedElement(*element));
-            if (!EnclosesArea(m_Loops.back()))
-                m_Loops.pop_back();
-        }
         m_Loops.splice(m_Loops.end(), loops);
+        m_UsedElements.splice(m_UsedElements.end(), chains);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);
     } catch (int& code) {
@@ -160,6 +181,7 @@ int CDivData::RunLoopEngine()
         if (code == ABORT_CODE) {
             ClearElementList(work);
             ClearElementList(closed);
+            ClearElementList(chains);
             boost::mutex::scoped_lock lock(m_ResultsMutex);
             m_Loops.clear();
             return RESULT_FAIL;
@@ -168,6 +190,7 @@ int CDivData::RunLoopEngine()
         boost::mutex::scoped_lock lock(m_ResultsMutex);
         m_UsedElements.splice(m_UsedElements.end(), closed);
         m_UsedElements.splice(m_UsedElements.end(), work);
+        m_UsedElements.splice(m_UsedElements.end(), chains);
     } catch (...) {
         // Anything else (memory running out, say) is the stage's to report;
         // the elements taken stay with the job, which frees them.
@@ -177,6 +200,7 @@ int CDivData::RunLoopEngine()
             boost::mutex::scoped_lock lock(m_ResultsMutex);
             m_UsedElements.splice(m_UsedElements.end(), closed);
             m_UsedElements.splice(m_UsedElements.end(), work);
+            m_UsedElements.splice(m_UsedElements.end(), chains);
         }
         throw;
     }

@@ -13,6 +13,9 @@
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
 #include "frame/DebugTrace.h"
+#include "frame/Globals.h"
+#include "frame/SettingsData.h"
+#include "job/DivData.h"
 
 namespace {
 
@@ -135,5 +138,18 @@ int MakeLayerUsable(CDivData*, AcDbObjectId id)
     if (layer->isHidden())
         layer->setIsHidden(false);
     layer->downgradeOpen();
+    return RESULT_OK;
+}
+
+int ChooseOutputLayer(CDivData& job)
+{
+    if (!g_pSettings || g_pSettings->m_layer_mode == 0) {
+        job.m_LayerId = acdbHostApplicationServices()->workingDatabase()->clayer();
+        MakeLayerUsable(&job, job.m_LayerId);
+    } else if (g_pSettings->m_layer_mode == 1) {
+        FindOrCreateLayer(&job, g_pSettings->m_favorite_layer_name, job.m_LayerId);
+    }
+    if (job.m_LayerId.isNull())
+        FindOrCreateLayer(&job, g_ProductName, job.m_LayerId);
     return RESULT_OK;
 }

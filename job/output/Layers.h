@@ -26,3 +26,8 @@ Acad::ErrorStatus CreateLayer(const std::wstring& name, AcDbObjectId& out);
 int FindOrCreateLayer(CDivData* job, const std::wstring& name, AcDbObjectId& out);
 // Turns the layer on, thaws, unlocks and unhides it. RESULT_OK.
 int MakeLayerUsable(CDivData* job, AcDbObjectId id);
+// The output layer into the job's m_LayerId: the current layer, the
+// favourite one or, failing both, the product's own, made usable. Called
+// only when there is something to write, so that a run that writes nothing
+// leaves every layer as it was. RESULT_OK.
+int ChooseOutputLayer(CDivData& job);

@@ -19,6 +19,7 @@
 #include "job/output/AnonymousGroup.h"
 #include "job/DatabaseUtils.h"
 #include "job/DivData.h"
+#include "job/output/Layers.h"
 #include "job/output/LoopEntities.h"
 #include "job/plane/PlaneTransform.h"
 
@@ -80,7 +81,7 @@ void MoveWipeoutsToFront(LoopEntityList& entities)
     entities.splice(entities.begin(), wipeouts);
 }
 
-void Dress(AcDbEntity& entity, const AcCmColor& color, const CSettingsData& settings, const AcDbObjectId& layer)
+void Dress(AcDbEntity& entity, const AcCmColor& color, const CSettingsData& settings)
 {
     if (AcDbPolyline* polyline = AcDbPolyline::cast(&entity)) {
         polyline->setNormal(AcGeVector3d::kZAxis);
@@ -88,10 +89,14 @@ void Dress(AcDbEntity& entity, const AcCmColor& color, const CSettingsData& sett
         polyline->setConstantWidth(settings.m_polyline_width);
     } else if (AcDbHatch::cast(&entity) || AcDbWipeout::cast(&entity)) {
         entity.setColor(color, true);
-    } else {
-        return;
     }
-    entity.setLayer(layer, true, false);
+}
+
+void PutOnLayer(const LoopEntityList& entities, const AcDbObjectId& layer)
+{
+    for (AcDbEntity* entity : entities)
+        if (AcDbPolyline::cast(entity) || AcDbHatch::cast(entity) || AcDbWipeout::cast(entity))
+            entity->setLayer(layer, true, false);
 }
 
 // The new id; an entity the block refuses is deleted.
@@ -124,7 +129,7 @@ int CDivData::WriteResults()
                 MoveWipeoutsToFront(entities);
                 const AcCmColor color = colors.LoopColor(settings);
                 for (AcDbEntity* entity : entities) {
-                    Dress(*entity, color, settings, m_LayerId);
+                    Dress(*entity, color, settings);
                     TransformEntityFromXYPlane(entity);
                 }
                 if (entities.size() >= 2 && settings.m_generate_wipeout >= 1 && settings.m_combine_wipeout >= 1) {
@@ -151,6 +156,12 @@ int CDivData::WriteResults()
         }
     }
 
+    if (loose.empty() && groups.empty())
+        return RESULT_OK;
+    ChooseOutputLayer(*this);
+    PutOnLayer(loose, m_LayerId);
+    for (const LoopEntityList& group : groups)
+        PutOnLayer(group, m_LayerId);
     for (AcDbEntity* entity : loose)
         AppendOrDelete(m_OwnerBlockId, entity);
     loose.clear();

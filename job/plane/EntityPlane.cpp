@@ -125,12 +125,43 @@ void GetCurveMidPoint(const AcRxObject* object, AcGePoint3d& mid)
     }
 }
 
+namespace {
+
+// Points of a closed curve spread over its whole range: two points of a
+// closed curve (its start, which is also its end, and its middle) lie on
+// many planes it stands across.
+const int kClosedCurveSamples = 16;
+
+bool ClosedCurveOnPlane(const AcDbCurve& curve, const AcGePlane& plane)
+{
+    AcGePlane own;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    AcGePoint3d start;
+    if (curve.getPlane(own, planarity) == Acad::eOk && planarity == AcDb::kPlanar &&
+        curve.getStartPoint(start) == Acad::eOk)
+        return own.normal().isParallelTo(plane.normal(), g_PlaneTol) && plane.isOn(start, g_PlaneTol);
+    double low = 0.0, high = 0.0;
+    if (curve.getStartParam(low) != Acad::eOk || curve.getEndParam(high) != Acad::eOk)
+        return false;
+    for (int i = 0; i < kClosedCurveSamples; ++i) {
+        AcGePoint3d p;
+        if (curve.getPointAtParam(low + (high - low) * i / kClosedCurveSamples, p) != Acad::eOk ||
+            !plane.isOn(p, g_PlaneTol))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsCurveOnPlane(const AcRxObject* object, const AcGePlane& plane)
 {
     // Without points of its own an object would be tested at the world origin.
     const AcDbCurve* curve = AcDbCurve::cast(object);
     if (!curve)
         return false;
+    if (curve->isClosed())
+        return ClosedCurveOnPlane(*curve, plane);
     AcGePoint3d s, e;
     GetCurveEndPoints(curve, s, e);
     AcGePoint3d m = s;

@@ -13,7 +13,9 @@ int GetEntityPlane(const AcRxObject* object, AcGePlane& plane);
 // The point halfway along the parameter; `mid` is left as it is when the
 // curve cannot give one.
 void GetCurveMidPoint(const AcRxObject* object, AcGePoint3d& mid);
-// Both ends and the middle of a curve on the plane; false for anything that
+// Both ends and the middle of an open curve on the plane; a closed curve
+// lies in the plane when its own plane is that plane, or, without a plane of
+// its own, when points all over it are on the plane. False for anything that
 // is not a curve.
 bool IsCurveOnPlane(const AcRxObject* object, const AcGePlane& plane);
 bool IsEntityPlanar(const AcRxObject* object);

@@ -113,15 +113,17 @@ void ExplodeTempReference(const AcDbObjectId& id, BlockChains& chains)
     TagNewEntities(before, chain, chains);
 }
 
-// Empties the record pass by pass into clones of what is not a reference.
-// Every pass must take something new, so entities that cannot be erased end
-// the passes instead of being taken again.
-void DrainTempBlock(const BlockChain& seed, ObjectList& clones)
+// Empties the record pass by pass into clones of what is not a reference,
+// leaving alone what it held before (`earlier`: pieces of other references
+// whose erase failed). Every pass must take something new, so entities that
+// cannot be erased end the passes instead of being taken again.
+void DrainTempBlock(const BlockChain& seed, const ObjectIdSet& earlier, ObjectList& clones)
 {
     BlockChains chains;
     for (const AcDbObjectId& id : TempBlockIds())
-        chains[id] = seed;
-    ObjectIdSet handled;
+        if (earlier.find(id) == earlier.end())
+            chains[id] = seed;
+    ObjectIdSet handled(earlier);
     while (!IsTempBlockEmpty()) {
         PollAbort();
         bool progress = false;
@@ -158,14 +160,16 @@ int ExplodeInTemp(const AcDbObjectId& id, ObjectList& out, const BlockChain& see
     }
     if (g_TempBlockId.isNull() || !g_TempBlockId.isValid())
         return 0;
-    ClearTempBlock(false);
+    // What the record still holds could not be erased and has been reported
+    // once already: it is neither taken again nor erased again.
+    const ObjectIdSet earlier = TempBlockIds();
     AcDbObjectIdArray ids;
     ids.append(id);
     AcDbIdMapping mapping;
     ObjectList clones;
     if (database->deepCloneObjects(ids, g_TempBlockId, mapping, false) == Acad::eOk) {
         try {
-            DrainTempBlock(seed, clones);
+            DrainTempBlock(seed, earlier, clones);
         } catch (...) {
             DeleteObjects(clones);
             throw;

@@ -62,8 +62,10 @@ int CDivData::ReadSelectionSet(const ads_name set, ObjectBase& base)
     try {
         ObjectIdList references, others;
         SortSelection(set, references, others);
-        for (const AcDbObjectId& id : others)
+        for (const AcDbObjectId& id : others) {
             ReadEntity(id, base);
+            PollAbort();
+        }
         ExplodeBlockReference(references, base);
     } catch (int code) {
         // A cancelled read leaves nothing for the later stages.

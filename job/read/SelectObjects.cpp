@@ -10,6 +10,7 @@
 #include "frame/ResultCodes.h"
 #include "frame/UnicodeText.h"
 #include "job/DivData.h"
+#include "job/read/SettingsDialogHook.h"
 
 int CDivData::SelectObjects()
 {
@@ -46,7 +47,9 @@ resbuf* SelectionKeywordCallback(const wchar_t* keyword)
 {
     const std::wstring chosen = keyword ? keyword : L"";
     if (EqualsNoCase(chosen, g_KeywordSettings)) {
-        // The settings dialog joins the prompt with the dialog's own work.
+        // Whatever the dialog ends with, the prompt goes on.
+        if (SettingsDialogRunner runDialog = GetSettingsDialogRunner())
+            runDialog(adsw_acadMainWnd());
     }
     if (EqualsNoCase(chosen, g_KeywordAbout))
         ShowAboutBox(adsw_acadMainWnd());

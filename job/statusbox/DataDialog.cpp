@@ -129,10 +129,14 @@ LRESULT CDataDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
                                     static_cast<Gdiplus::REAL>(m_PictureRect.right - m_PictureRect.left),
                                     static_cast<Gdiplus::REAL>(m_PictureRect.bottom - m_PictureRect.top));
     PreparePanel();
+    // Running from before the work thread exists: an Escape that arrives as
+    // the box opens cancels the work instead of being lost.
+    m_bRunning = true;
     try {
         m_WorkThread = boost::thread(&CDataDialog::WorkThread, this);
     } catch (const boost::thread_resource_error&) {
         // Without its work thread the box has nothing to wait for.
+        m_bRunning = false;
         PostMessage(WM_CLOSE);
     }
     return TRUE;
@@ -306,7 +310,6 @@ void CDataDialog::ElapsedTimeThread(CDataDialog* dialog)
 
 void CDataDialog::AnimationThread(CDataDialog* dialog)
 {
-    dialog->m_bRunning = true;
     std::list<GResource*>& frames = *dialog->m_Frames;
     while (!g_AbortFlag) {
         if (dialog->m_CurrentFrame == frames.end())
@@ -325,10 +328,10 @@ void CDataDialog::AnimationThread(CDataDialog* dialog)
 void CDataDialog::WorkThread(CDataDialog* dialog)
 {
     CDivData* job = g_pDivData;
-    // The animation sets the running flag before the elapsed time first tests it.
+    // The dialog set the running flag before this thread started; only this
+    // thread clears it, so the animation and the elapsed time always stop.
     boost::thread animation, elapsed;
     try {
-        dialog->m_bRunning = true;
         elapsed = boost::thread(&CDataDialog::ElapsedTimeThread, dialog);
         animation = boost::thread(&CDataDialog::AnimationThread, dialog);
         ::PostMessageW(dialog->m_hWnd, WM_SETSTATUSTEXT, 0, IDS_STATUS_PREPARING);
@@ -338,8 +341,10 @@ void CDataDialog::WorkThread(CDataDialog* dialog)
         if (job && !job->m_StageFailure)
             job->m_StageFailure = std::current_exception();
     }
-    Pause(200000);
+    // Finished before the pause: an Escape in it no longer reports a cancel
+    // of work that has been written.
     dialog->m_bRunning = false;
+    Pause(200000);
     if (animation.joinable())
         animation.join();
     if (elapsed.joinable())

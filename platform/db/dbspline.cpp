@@ -178,7 +178,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool close
     if (!probe->isValid())
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_lengths.reset();
+    m_cache.reset();
     m_degree = degree;
     m_rational = rational;
     m_closed = closed;
@@ -226,7 +226,7 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     if (!probe->isValid())
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_lengths.reset();
+    m_cache.reset();
     m_fit = fitPoints;
     m_startTangent = startTangent;
     m_endTangent = endTangent;
@@ -287,9 +287,14 @@ AcGeNurbCurve3d* AcDbSpline::geCurve() const
     return MakeCurve(m_degree, m_rational, m_periodic, m_ctrl, m_knots, m_weights);
 }
 
+const AcGeNurbCurve3d* AcDbSpline::curve() const
+{
+    return m_cache.curve([this] { return std::unique_ptr<AcGeNurbCurve3d>(geCurve()); });
+}
+
 const cadhost::db::SplineLengths* AcDbSpline::lengths() const
 {
-    return m_lengths.get([this] { return std::unique_ptr<AcGeNurbCurve3d>(geCurve()); });
+    return m_cache.lengths([this] { return std::unique_ptr<AcGeNurbCurve3d>(geCurve()); });
 }
 
 // Parameters a hair outside the range (rounding of a caller's sum) still count.
@@ -300,14 +305,14 @@ bool AcDbSpline::inRange(const AcGeNurbCurve3d& c, double t) const
     return t >= lo - slack && t <= hi + slack;
 }
 
-#define DB_SPLINE_CURVE(c)                                   \
-    std::unique_ptr<AcGeNurbCurve3d> c(geCurve());            \
-    if (!c)                                                  \
+#define DB_SPLINE_CURVE(c)            \
+    const AcGeNurbCurve3d* c = curve(); \
+    if (!c)                           \
         return Acad::eDegenerateGeometry;
 
 bool AcDbSpline::isClosed() const
 {
-    std::unique_ptr<AcGeNurbCurve3d> c(geCurve());
+    const AcGeNurbCurve3d* c = curve();
     return c && c->startPoint().isEqualTo(c->endPoint());
 }
 
@@ -448,6 +453,7 @@ Acad::ErrorStatus AcDbSpline::getOrthoProjectedCurve(const AcGePlane& plane, AcD
     s->m_fit = fit;
     s->m_startTangent = m_startTangent - n * m_startTangent.dotProduct(n);
     s->m_endTangent = m_endTangent - n * m_endTangent.dotProduct(n);
+    s->m_cache.reset();
     projected = s;
     return Acad::eOk;
 }
@@ -459,7 +465,7 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
     // NURBS are invariant under affine maps: moving the control and fit
     // points moves the curve.
     assertWriteEnabled();
-    m_lengths.reset();
+    m_cache.reset();
     for (AcGePoint3d& p : m_ctrl)
         p = xform.apply(p);
     for (AcGePoint3d& p : m_fit)

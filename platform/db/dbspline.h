@@ -98,6 +98,8 @@ public:
 private:
     // Null for a null spline; owned by the caller.
     AcGeNurbCurve3d* geCurve() const;
+    // The same, built once and kept until the next change; null for a null spline.
+    const AcGeNurbCurve3d* curve() const;
     // Null for a null spline.
     const cadhost::db::SplineLengths* lengths() const;
     bool inRange(const AcGeNurbCurve3d& c, double t) const;
@@ -110,8 +112,8 @@ private:
     AcGeVector3d m_startTangent, m_endTangent;
     int m_fitDegree = 3;
     double m_fitTol = 0.0;
-    // Distances along the curve are asked for many times per spline (once per
-    // division point), so its span lengths are measured once. Every change of
-    // the control data resets them.
-    cadhost::db::SplineLengthCache m_lengths;
+    // Points and distances along the curve are asked for many times per
+    // spline (once per division point), so its curve is built and its span
+    // lengths are measured once. Every change of the control data resets them.
+    cadhost::db::SplineCurveCache m_cache;
 };

@@ -57,6 +57,24 @@ SplineLengths::SplineLengths(std::unique_ptr<AcGeNurbCurve3d> curve) : m_curve(s
 
 SplineLengths::~SplineLengths() = default;
 
+SplineCurveCache::SplineCurveCache() = default;
+
+SplineCurveCache::SplineCurveCache(const SplineCurveCache&) {}
+
+SplineCurveCache::~SplineCurveCache() = default;
+
+void SplineCurveCache::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lengths.reset();
+    m_curve.reset();
+}
+
+std::unique_ptr<AcGeNurbCurve3d> SplineCurveCache::copyOf(const AcGeNurbCurve3d& curve)
+{
+    return std::make_unique<AcGeNurbCurve3d>(curve);
+}
+
 double SplineLengths::distAt(double param) const
 {
     const double t = std::fmin(std::fmax(param, m_breaks.front()), m_breaks.back());

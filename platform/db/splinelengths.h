@@ -1,6 +1,6 @@
-// Arc lengths of a spline measured span by span: the spline's curve is built
-// once, each knot span is integrated once, and a distance or a parameter is
-// then found in its span alone instead of along the whole curve.
+// The curve of a spline and its arc lengths measured span by span: the curve
+// is built once, each knot span is integrated once, and a distance or a
+// parameter is then found in its span alone instead of along the whole curve.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -32,39 +32,53 @@ private:
     std::vector<double> m_breaks, m_cumulative;
 };
 
-// The lengths of one spline, made by the first reader that asks; readers on
-// several threads share them. A copy starts empty: it belongs to another
-// object, which builds its own.
-class SplineLengthCache {
+// The curve of one spline and its lengths, each made by the first reader
+// that asks; readers on several threads share them. A copy starts empty: it
+// belongs to another object, which builds its own.
+class SplineCurveCache {
 public:
-    SplineLengthCache() = default;
-    SplineLengthCache(const SplineLengthCache&) {}
-    SplineLengthCache& operator=(const SplineLengthCache&)
+    SplineCurveCache();
+    SplineCurveCache(const SplineCurveCache&);
+    ~SplineCurveCache();
+    SplineCurveCache& operator=(const SplineCurveCache&)
     {
         reset();
         return *this;
     }
 
+    // Null when make gives no curve. The curve stays valid until reset.
+    template <class Make>
+    const AcGeNurbCurve3d* curve(Make make) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return curveLocked(make);
+    }
     // Null when make gives no curve. The lengths stay valid until reset.
     template <class Make>
-    const SplineLengths* get(Make make) const
+    const SplineLengths* lengths(Make make) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_lengths) {
-            if (std::unique_ptr<AcGeNurbCurve3d> curve = make())
-                m_lengths = std::make_unique<const SplineLengths>(std::move(curve));
+            if (const AcGeNurbCurve3d* c = curveLocked(make))
+                m_lengths = std::make_unique<const SplineLengths>(copyOf(*c));
         }
         return m_lengths.get();
     }
     // For every change of the curve; never while another thread reads.
-    void reset()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lengths.reset();
-    }
+    void reset();
 
 private:
+    template <class Make>
+    const AcGeNurbCurve3d* curveLocked(Make make) const
+    {
+        if (!m_curve)
+            m_curve = make();
+        return m_curve.get();
+    }
+    static std::unique_ptr<AcGeNurbCurve3d> copyOf(const AcGeNurbCurve3d& curve);
+
     mutable std::mutex m_mutex;
+    mutable std::unique_ptr<AcGeNurbCurve3d> m_curve;
     mutable std::unique_ptr<const SplineLengths> m_lengths;
 };
 

@@ -37,14 +37,25 @@ double gaussLength(const C& c, double a, double b)
     return s * h;
 }
 
+// Halvings of one span's integration at most: a smooth span settles after a
+// handful; more are rounding noise chasing itself.
+constexpr int kMaxLengthHalvings = 1 << 14;
+
+// Halves until the halves agree with the whole. It stops where the parameter
+// has no more digits to halve (a span far from parameter 0, such as one of
+// chord-length knots on a curve of 1e9), and after `budget` halvings in all.
 template <class C>
-double adaptiveLength(const C& c, double a, double b, double whole, double tol, int depth)
+double adaptiveLength(const C& c, double a, double b, double whole, double tol, int depth, int& budget)
 {
     double m = 0.5 * (a + b);
     double l = gaussLength(c, a, m), r = gaussLength(c, m, b);
     if (depth >= kMaxLengthDepth || std::fabs(l + r - whole) <= kGLSafety * tol || !std::isfinite(l + r))
         return l + r;
-    return adaptiveLength(c, a, m, l, 0.5 * tol, depth + 1) + adaptiveLength(c, m, b, r, 0.5 * tol, depth + 1);
+    const double resolution = 64.0 * std::numeric_limits<double>::epsilon() * std::fmax(std::fabs(a), std::fabs(b));
+    if (--budget <= 0 || !(b - a > resolution))
+        return l + r;
+    double left = adaptiveLength(c, a, m, l, 0.5 * tol, depth + 1, budget);
+    return left + adaptiveLength(c, m, b, r, 0.5 * tol, depth + 1, budget);
 }
 
 // Unsigned length between two parameters, integrated span by span.
@@ -70,7 +81,8 @@ double arcLength(const C& c, double from, double to, double tol)
             return whole;
         // Below about 1e-14 relative, differences are rounding noise.
         double t = std::fmax(spanTol, 1.0e-14 * whole);
-        total += adaptiveLength(c, a, b, whole, t, 0);
+        int budget = kMaxLengthHalvings;
+        total += adaptiveLength(c, a, b, whole, t, 0, budget);
     }
     return total;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "ge/gecint2d.h"
 #include "ge/gecurv2d.h"
@@ -14,6 +16,11 @@ namespace {
 constexpr int kMaxLeafDepth = 12;
 constexpr double kFlatness = 0.08;  // second difference over chord: about 0.3 rad of turn
 constexpr size_t kMaxLeafPairs = 200000;
+// A curve of many spans, or one that cannot be made flat (a curve that stands
+// still, noise at the scale of the tolerance), stops subdividing here and
+// stops pairing its spans there: the work of one search stays bounded.
+constexpr size_t kMaxLeaves = size_t(1) << 18;
+constexpr size_t kMaxSpanPairs = size_t(1) << 24;
 constexpr double kMinLoop = 1000.0;
 constexpr double kParallelSine = 1e-3;
 
@@ -54,7 +61,7 @@ void subdivide(const AcGeCurve2d& c, const AcGeVector2d& off, double tol, double
     double dFull = (pa - pm * 2.0 + pb).length();
     double dLeft = (pa - q1 * 2.0 + pm).length(), dRight = (pm - q3 * 2.0 + pb).length();
     bool flat = !(dFull > kFlatness * chord) && !(dLeft > kFlatness * chord) && !(dRight > kFlatness * chord);
-    if (flat || depth >= kMaxLeafDepth || !(chord > tol)) {
+    if (flat || depth >= kMaxLeafDepth || !(chord > tol) || out.size() >= kMaxLeaves) {
         double inflate = std::fmax(std::fmax(dLeft, dRight), 0.25 * dFull) + tol;
         Leaf l{a, b, pa, pb, 0, 0, 0, 0};
         const AcGeVector2d* pts[5] = {&pa, &q1, &pm, &q3, &pb};
@@ -106,9 +113,11 @@ Leaves buildLeaves(const AcGeCurve2d& c, const AcGeVector2d& off, double tol)
 template <class F>
 void forOverlappingLeaves(const Leaves& la, const Leaves& lb, F&& f)
 {
-    size_t pairs = 0;
+    size_t pairs = 0, spanPairs = 0;
     for (const Span& sa : la.spans)
         for (const Span& sb : lb.spans) {
+            if (++spanPairs > kMaxSpanPairs)
+                return;
             if (!boxesOverlap(sa.minX, sa.minY, sa.maxX, sa.maxY, sb.minX, sb.minY, sb.maxX, sb.maxY))
                 continue;
             for (size_t i = sa.first; i < sa.last; ++i)
@@ -229,6 +238,47 @@ bool refineIntersection(const AcGeCurve2d& a, const AcGeCurve2d& b, const AcGeVe
     return gap(a, b, off, t1, t2) <= tol;
 }
 
+// The curve's length up to each of its break parameters, so that the length
+// of a loop costs its two end spans, not every span between.
+class SpanLengths {
+public:
+    SpanLengths(const AcGeCurve2d& c, double tol) : m_c(c), m_tol(tol)
+    {
+        c.getBreakParams(c.lowerParam(), c.upperParam(), m_breaks);
+        m_cumulative.push_back(0.0);
+        for (size_t i = 0; i + 1 < m_breaks.size(); ++i)
+            m_cumulative.push_back(m_cumulative.back() + c.length(m_breaks[i], m_breaks[i + 1], tol));
+    }
+    // Whether the curve from t1 to t2 (t1 < t2) is longer than `length`.
+    bool longerThan(double t1, double t2, double length) const
+    {
+        if (m_breaks.size() < 2)
+            return m_c.length(t1, t2, m_tol) > length;
+        const size_t k1 = span(t1), k2 = span(t2);
+        if (k1 == k2)
+            return m_c.length(t1, t2, m_tol) > length;
+        double between = m_cumulative[k2] - m_cumulative[k1 + 1];
+        if (between > length)
+            return true;
+        between += m_c.length(t1, m_breaks[k1 + 1], m_tol);
+        if (between > length)
+            return true;
+        return between + m_c.length(m_breaks[k2], t2, m_tol) > length;
+    }
+
+private:
+    // The span that holds t.
+    size_t span(double t) const
+    {
+        const size_t at = static_cast<size_t>(std::upper_bound(m_breaks.begin(), m_breaks.end(), t) - m_breaks.begin());
+        return std::min(at == 0 ? 0 : at - 1, m_breaks.size() - 2);
+    }
+
+    const AcGeCurve2d& m_c;
+    double m_tol;
+    std::vector<double> m_breaks, m_cumulative;
+};
+
 void seedFromLeaves(const Leaf& la, const Leaf& lb, double& t1, double& t2)
 {
     double s, u;
@@ -241,17 +291,42 @@ void seedFromLeaves(const Leaf& la, const Leaf& lb, double& t1, double& t2)
 
 void mergeHits(const AcGeCurve2d& a, double tol, std::vector<Hit>& hits)
 {
-    std::vector<Hit> kept;
+    std::vector<AcGePoint2d> points;
+    points.reserve(hits.size());
+    double extent = 0.0;
     for (const Hit& h : hits) {
-        AcGePoint2d p = a.evalPoint(h.t1);
+        points.push_back(a.evalPoint(h.t1));
+        extent = std::fmax(extent, std::fmax(std::fabs(points.back().x), std::fabs(points.back().y)));
+    }
+    // Kept points by grid cell, so that each hit is held against its
+    // neighbours only; cells no finer than the numbers can count.
+    const double cell = std::fmax(tol, extent * 0x1p-50);
+    std::map<std::pair<double, double>, std::vector<size_t>> grid;
+    std::vector<Hit> kept;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const AcGePoint2d& p = points[i];
+        // A point of no place is compared with every point kept, as before.
+        const bool placed = std::isfinite(p.x) && std::isfinite(p.y) && cell > 0.0;
+        const double cx = placed ? std::floor(p.x / cell) : 0.0, cy = placed ? std::floor(p.y / cell) : 0.0;
         bool dup = false;
-        for (const Hit& k : kept)
-            if (a.evalPoint(k.t1).distanceTo(p) <= tol) {
-                dup = true;
-                break;
-            }
-        if (!dup)
-            kept.push_back(h);
+        if (placed) {
+            for (double dx = -1.0; dx <= 1.0 && !dup; dx += 1.0)
+                for (double dy = -1.0; dy <= 1.0 && !dup; dy += 1.0) {
+                    auto found = grid.find({cx + dx, cy + dy});
+                    if (found == grid.end())
+                        continue;
+                    for (size_t k : found->second)
+                        if (points[k].distanceTo(p) <= tol) {
+                            dup = true;
+                            break;
+                        }
+                }
+        }
+        if (!dup) {
+            kept.push_back(hits[i]);
+            if (placed)
+                grid[{cx, cy}].push_back(i);
+        }
     }
     std::sort(kept.begin(), kept.end(), [](const Hit& x, const Hit& y) { return x.t1 < y.t1; });
     hits.swap(kept);
@@ -328,14 +403,21 @@ void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits)
     hits.clear();
     Leaves lv = buildLeaves(c, AcGeVector2d(), tol);
     size_t n = lv.leaves.size();
+    // A curve that fits in a box smaller than the shortest loop is a cusp or
+    // noise all over (a curve of one point among them): no crossing counts.
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const Span& s : lv.spans) {
+        minX = std::fmin(minX, s.minX);
+        minY = std::fmin(minY, s.minY);
+        maxX = std::fmax(maxX, s.maxX);
+        maxY = std::fmax(maxY, s.maxY);
+    }
+    if (!(std::hypot(maxX - minX, maxY - minY) > kMinLoop * tol + 2.0 * tol))
+        return;
     bool closed = c.isClosed(AcGeTol(tol, tol));
     double lo = c.lowerParam(), hi = c.upperParam();
     double ptol = 1e-9 * (hi - lo);
-    // Where a crossing is kept already, mergeHits would drop another: it is
-    // dropped before its loop is measured. A stretch of the curve that stays
-    // at one point (coincident control points) meets itself in every pair of
-    // its pieces, and each would cost a length.
-    std::vector<AcGePoint2d> kept;
+    const SpanLengths lengths(c, tol);
     forOverlappingLeaves(lv, lv, [&](size_t i, size_t j, const Leaf& x, const Leaf& y) {
         // Neighbouring flat pieces meet only at their shared end.
         if (j < i + 2 || (closed && i == 0 && j + 1 == n))
@@ -347,19 +429,10 @@ void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits)
         if (t1 > t2)
             std::swap(t1, t2);
         bool seam = closed && t1 - lo <= ptol && hi - t2 <= ptol;
-        if (!(t2 - t1 > ptol) || seam)
-            return;
-        const AcGePoint2d p = c.evalPoint(t1);
-        if (!(p.distanceTo(c.evalPoint(t2)) <= tol))
-            return;
-        for (const AcGePoint2d& k : kept)
-            if (k.distanceTo(p) <= tol)
-                return;
         // A loop shorter than kMinLoop tolerances is a cusp or noise, not a crossing.
-        if (c.length(t1, t2, tol) > kMinLoop * tol) {
+        if (t2 - t1 > ptol && !seam && c.evalPoint(t1).distanceTo(c.evalPoint(t2)) <= tol &&
+            lengths.longerThan(t1, t2, kMinLoop * tol))
             hits.push_back({t1, t2});
-            kept.push_back(p);
-        }
     });
     mergeHits(c, tol, hits);
 }

@@ -1,5 +1,6 @@
 // The standard controls: static text, buttons and single-line edit fields.
 #include <cwctype>
+#include <vector>
 
 #include "win/hostwin.h"
 #include "win/kernel.h"
@@ -136,6 +137,34 @@ bool IsCheckType(DWORD type)
            type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
+// An automatic radio button checks itself and unchecks every other radio
+// button of its group: the siblings from the last one with WS_GROUP at or
+// before it up to the next one with WS_GROUP.
+void CheckInGroup(HWND button)
+{
+    std::vector<HWND> siblings;
+    for (HWND c = GetWindow(GetParent(button), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        siblings.push_back(c);
+    size_t at = 0;
+    while (at < siblings.size() && siblings[at] != button)
+        ++at;
+    if (at == siblings.size()) {
+        SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
+        return;
+    }
+    size_t first = at;
+    while (first > 0 && !(StyleOf(siblings[first]) & WS_GROUP))
+        --first;
+    for (size_t i = first; i < siblings.size(); ++i) {
+        if (i > first && (StyleOf(siblings[i]) & WS_GROUP))
+            break;
+        HWND c = siblings[i];
+        if (c != button && (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+            SendMessageW(c, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
+}
+
 void Clicked(HWND button, DWORD type)
 {
     WithWindow(button, [&](winimpl::Window& w) {
@@ -143,9 +172,9 @@ void Clicked(HWND button, DWORD type)
             w.check = w.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         else if (type == BS_AUTO3STATE)
             w.check = (w.check + 1) % 3;
-        else if (type == BS_AUTORADIOBUTTON)
-            w.check = BST_CHECKED;
     });
+    if (type == BS_AUTORADIOBUTTON)
+        CheckInGroup(button);
     if (IsCheckType(type))
         InvalidateRect(button, nullptr, TRUE);
     Notify(button, BN_CLICKED);
@@ -312,6 +341,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         });
         Changed(window);
         return 0;
+    case EM_SCROLLCARET:
+        return TRUE;  // one line that is never scrolled out of view: the caret is always shown
     case EM_LIMITTEXT:
         WithWindow(window, [&](winimpl::Window& w) { w.limit = wParam ? wParam : 0x7FFFFFFE; });
         return 0;

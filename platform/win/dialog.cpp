@@ -4,7 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "base/hostio.h"
 #include "base/text.h"
+#include "win/gdiobjects.h"
 #include "win/hostwin.h"
 #include "win/kernel.h"
 #include "win/liveline.h"
@@ -43,16 +45,44 @@ int Scale(int value, int numerator, int denominator)
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
-// Fonts are not made yet: a dialog font is a handle per face and size, stable
-// for the process, which WM_GETFONT gives back.
-HFONT DialogFont(const std::wstring& face, WORD points)
+// A template's font, made once per face and size for the process as the
+// system does, with the dialog base units it gives: the average width of the
+// Latin letters and the cell height, measured in that font.
+struct CDialogFont {
+    HFONT font = nullptr;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+CDialogFont DialogFont(const std::wstring& face, WORD points)
 {
     static std::mutex mutex;
-    static std::map<std::pair<std::wstring, WORD>, HFONT> fonts;
+    static std::map<std::pair<std::wstring, WORD>, CDialogFont> fonts;
     std::lock_guard<std::mutex> lock(mutex);
-    HFONT& f = fonts[{face, points}];
-    if (!f)
-        f = reinterpret_cast<HFONT>(static_cast<uintptr_t>(0x40000 + 4 * fonts.size()));
+    CDialogFont& f = fonts[{face, points}];
+    if (f.font)
+        return f;
+    LOGFONTW record{};
+    record.lfHeight = -Scale(points, 96, 72);  // the point size at 96 dpi
+    record.lfWeight = FW_NORMAL;
+    record.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(record.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    f.font = winimpl::MakeStockFont(record);
+    f.baseX = Scale(6, points, 8);
+    f.baseY = Scale(13, points, 8);
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        HGDIOBJ old = SelectObject(dc, f.font);
+        static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE size{};
+        TEXTMETRICW metrics{};
+        if (GetTextExtentPoint32W(dc, kLetters, 52, &size) && GetTextMetricsW(dc, &metrics) && size.cx > 0 &&
+            metrics.tmHeight > 0) {
+            f.baseX = (size.cx / 26 + 1) / 2;
+            f.baseY = metrics.tmHeight;
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
     return f;
 }
 
@@ -150,7 +180,8 @@ HWND Create(HINSTANCE instance, const winimpl::DialogTemplate& t, HWND parent, D
 {
     const bool hasFont = (t.style & DS_SETFONT) != 0;
     const int points = hasFont && t.pointSize ? t.pointSize : 8;
-    const int baseX = hasFont ? Scale(6, points, 8) : 8, baseY = hasFont ? Scale(13, points, 8) : 16;
+    const CDialogFont dialogFont = hasFont ? DialogFont(t.fontFace, static_cast<WORD>(points)) : CDialogFont{};
+    const int baseX = hasFont ? dialogFont.baseX : 8, baseY = hasFont ? dialogFont.baseY : 16;
     const bool child = (t.style & WS_CHILD) != 0;
     HWND owner = parent && !child ? GetAncestor(parent, GA_ROOT) : parent;
     int x = Scale(t.x, baseX, 4), y = Scale(t.y, baseY, 8);
@@ -186,7 +217,7 @@ HWND Create(HINSTANCE instance, const winimpl::DialogTemplate& t, HWND parent, D
     if (!isDialog)
         return nullptr;
     WriteSlot(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-    HFONT font = hasFont ? DialogFont(t.fontFace, static_cast<WORD>(points)) : nullptr;
+    HFONT font = dialogFont.font;
     if (font)
         SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const auto& item : t.items) {

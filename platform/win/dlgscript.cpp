@@ -1,4 +1,4 @@
-// The script's hand in a modal dialog: "@key ESC|ENTER|TAB", "@click ID",
+// The script's hand in a modal dialog: "@key ESC|ENTER|TAB|LEFT|RIGHT|UP|DOWN|SPACE|HOME|END", "@click ID",
 // "@text ID VALUE" and "@check ID 0|1", each doing what the user would.
 #include <cwctype>
 #include <sstream>
@@ -22,13 +22,7 @@ bool ParseId(const std::wstring& word, int& id)
 
 void Key(HWND dialog, const std::wstring& name)
 {
-    WPARAM key = 0;
-    if (cadhost::EqualNoCase(name, L"ESC") || cadhost::EqualNoCase(name, L"ESCAPE"))
-        key = VK_ESCAPE;
-    else if (cadhost::EqualNoCase(name, L"ENTER") || cadhost::EqualNoCase(name, L"RETURN"))
-        key = VK_RETURN;
-    else if (cadhost::EqualNoCase(name, L"TAB"))
-        key = VK_TAB;
+    const WPARAM key = winimpl::ScriptKey(name);
     if (!key)
         return;
     HWND focus = GetFocus();
@@ -50,6 +44,22 @@ void Type(HWND edit, const std::wstring& text)
 }  // namespace
 
 namespace winimpl {
+
+WPARAM ScriptKey(const std::wstring& name)
+{
+    static const struct {
+        const wchar_t* name;
+        WPARAM key;
+    } keys[] = {
+        {L"ESC", VK_ESCAPE}, {L"ESCAPE", VK_ESCAPE}, {L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN},
+        {L"TAB", VK_TAB},    {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},  {L"UP", VK_UP},
+        {L"DOWN", VK_DOWN},  {L"SPACE", VK_SPACE},   {L"HOME", VK_HOME},    {L"END", VK_END},
+    };
+    for (const auto& k : keys)
+        if (cadhost::EqualNoCase(name, k.name))
+            return k.key;
+    return 0;
+}
 
 bool RunDialogScriptLine(HWND dialog)
 {

@@ -483,6 +483,17 @@ BOOL DeleteObject(HGDIOBJ object)
 }
 
 namespace winimpl {
+HFONT MakeStockFont(const LOGFONTW& font)
+{
+    GdiLock lock(GdiMutex());
+    auto object = std::make_shared<GdiObject>();
+    object->stock = true;
+    object->type = OBJ_FONT;
+    object->font = font;
+    object->font.lfFaceName[LF_FACESIZE - 1] = 0;
+    return reinterpret_cast<HFONT>(AddObject(std::move(object)));
+}
+
 HBRUSH MakeStockBrush(COLORREF color)
 {
     GdiLock lock(GdiMutex());

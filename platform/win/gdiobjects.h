@@ -56,6 +56,8 @@ HBITMAP MakeBitmap(const RasterPtr& raster, bool dib);
 
 // A solid brush that lives as the stock objects do: not counted, never deleted.
 HBRUSH MakeStockBrush(COLORREF color);
+// A font the system owns (a dialog template's font): never counted, never deleted.
+HFONT MakeStockFont(const LOGFONTW& font);
 
 // An opaque raster word from a COLORREF.
 inline uint32_t WordOf(COLORREF color)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <list>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "base/text.h"
 #include "win/hostwin.h"
+#include "win/user.h"
 
 namespace {
 
@@ -131,6 +133,18 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)
     return static_cast<DWORD>(path.size());
 }
 
+namespace {
+
+const wchar_t kUser32Path[] = L"C:\\Windows\\System32\\USER32.DLL";
+
+HMODULE User32()
+{
+    static HMODULE user32 = cadhost::ModuleForPath(kUser32Path);
+    return user32;
+}
+
+}  // namespace
+
 HMODULE GetModuleHandleW(LPCWSTR name)
 {
     if (!name) {
@@ -138,6 +152,9 @@ HMODULE GetModuleHandleW(LPCWSTR name)
         return exe;
     }
     std::wstring wanted(name);
+    if (cadhost::EqualNoCase(wanted, L"USER32.DLL") || cadhost::EqualNoCase(wanted, L"USER32") ||
+        wanted == kUser32Path)
+        return User32();
     bool byPath = wanted.find_first_of(L"/\\") != std::wstring::npos;
     std::lock_guard<std::mutex> lock(g_moduleMutex);
     for (auto& m : g_modules) {
@@ -147,6 +164,35 @@ HMODULE GetModuleHandleW(LPCWSTR name)
             return reinterpret_cast<HMODULE>(&m);
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+namespace {
+
+// Every exported function leaves as a FARPROC; the caller casts it back.
+template <typename F>
+FARPROC AsFarProc(F* f)
+{
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
+}
+
+}  // namespace
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name)
+{
+    static const struct {
+        const char* name;
+        FARPROC proc;
+    } user32[] = {
+        {"MonitorFromWindow", AsFarProc(&MonitorFromWindow)},
+        {"GetMonitorInfoA", AsFarProc(&GetMonitorInfoA)},
+        {"GetMonitorInfoW", AsFarProc(&GetMonitorInfoW)},
+    };
+    if (module && name && module == User32())
+        for (const auto& entry : user32)
+            if (std::strcmp(entry.name, name) == 0)
+                return entry.proc;
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 

@@ -22,8 +22,14 @@ typedef SYSTEM_INFO* LPSYSTEM_INFO;
 // size-1 characters plus the terminating zero, size is returned and the last
 // error is ERROR_INSUFFICIENT_BUFFER. NULL names the host's executable.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
-// NULL gives the host's executable; otherwise a loaded module by file name or path.
+// NULL gives the host's executable; otherwise a loaded module by file name or
+// path. The system's own "USER32.DLL" is always loaded.
 HMODULE GetModuleHandleW(LPCWSTR name);
+typedef INT_PTR (*FARPROC)();
+// An exported function of a module by its name; null with ERROR_PROC_NOT_FOUND
+// when the module does not export it. Of the system modules only USER32's
+// monitor functions are looked up at run time.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // Returns the characters needed including the terminating zero (0 on failure);
 // the buffer is only written when that fits. Unknown variables stay as written.
 DWORD ExpandEnvironmentStringsW(LPCWSTR source, LPWSTR buffer, DWORD size);

@@ -158,6 +158,26 @@ bool Matches(const std::vector<HWND>* set, HWND window)
 }
 
 // The next message for the calling thread; false when there is none and not waiting.
+// A thread that waits for its next message with the mouse captured runs a
+// loop of its own (a drop-down's); when nothing else will come, the script
+// answers it as modal dialogs are answered.
+// While other threads still post to it, their messages come first.
+enum class CaptureAnswer { kNone, kAnswered, kOthersFirst };
+
+CaptureAnswer ScriptAnswersCapture(ThreadQueue& q)
+{
+    HWND capture = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        capture = q.capture;
+    }
+    if (!capture || !IsWindow(capture))
+        return CaptureAnswer::kNone;
+    if (winimpl::RecentForeignActivity(q))
+        return CaptureAnswer::kOthersFirst;
+    return winimpl::RunCaptureScriptLine(capture) ? CaptureAnswer::kAnswered : CaptureAnswer::kNone;
+}
+
 bool NextMessage(MSG* msg, HWND filter, UINT low, UINT high, bool remove, bool wait)
 {
     auto q = winimpl::CurrentQueue();
@@ -193,6 +213,15 @@ bool NextMessage(MSG* msg, HWND filter, UINT low, UINT high, bool remove, bool w
         }
         if (!wait)
             return false;
+        if (remove) {
+            const CaptureAnswer answer = ScriptAnswersCapture(*q);
+            if (answer == CaptureAnswer::kAnswered)
+                continue;
+            if (answer == CaptureAnswer::kOthersFirst) {
+                winimpl::WaitForMessageFor(std::chrono::milliseconds(100));
+                continue;
+            }
+        }
         std::unique_lock<std::mutex> lock(q->mutex);
         auto ready = [&] { return q->signalled || !q->sent.empty() || !q->posted.empty(); };
         if (next == Clock::time_point::max())

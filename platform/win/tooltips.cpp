@@ -110,6 +110,17 @@ T WithState(HWND toolTip, T none, F f)
 }  // namespace
 
 namespace winimpl {
+std::vector<RECT> ToolRectsOf(HWND window)
+{
+    std::vector<RECT> rects;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (const auto& [toolTip, state] : g_toolTips)
+        for (const auto& tool : state.tools)
+            if (tool.window == window && IsWindow(toolTip))
+                rects.push_back(tool.rect);
+    return rects;
+}
+
 void RegisterToolTipClass()
 {
     WNDCLASSEXW wc{};

@@ -169,5 +169,15 @@ void SetCommonDialogError(DWORD error);
 
 // The script's turn in a modal loop; false when no line was for the dialog.
 bool RunDialogScriptLine(HWND dialog);
+// The virtual key a script names ("ESC", "LEFT", ...), 0 for none.
+WPARAM ScriptKey(const std::wstring& name);
+// The script's hand in a loop of the thread's own that waits with the mouse
+// captured (a drop-down's modal loop), called when its queue is idle: takes an
+// "@key NAME" or "@pick N|AUTO|MORE|OUTSIDE" line and posts what the user's
+// key or mouse would. With no such line next, Escape, then the capture taken
+// away, so that such a loop always ends. Returns whether it posted anything.
+bool RunCaptureScriptLine(HWND capture);
+// The rectangles of the tooltip tools of one window, in the order added.
+std::vector<RECT> ToolRectsOf(HWND window);
 
 }  // namespace winimpl

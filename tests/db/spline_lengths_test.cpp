@@ -1,6 +1,6 @@
-// Distances along splines, which are measured once per spline and reused:
-// against the geometry library's measure of the whole curve, after every kind
-// of change, and from several threads at once.
+// Points and distances along splines, whose curve is built and measured once
+// per spline and reused: against the geometry library's measure of the whole
+// curve, after every kind of change, and from several threads at once.
 #include "db_arrays.h"
 #include "db_fixture.h"
 
@@ -46,21 +46,41 @@ std::unique_ptr<AcDbSpline> FreshCopy(const AcDbSpline& sp)
                                         n.ctrlTol, n.knotTol);
 }
 
-// Total length, the parameters at eleven distances and the distances at eleven parameters.
+void Append(std::vector<double>& out, const AcGePoint3d& p)
+{
+    out.insert(out.end(), {p.x, p.y, p.z});
+}
+
+// Total length, the parameters at eleven distances and the distances, points
+// and derivatives at eleven parameters, the ends, a closest point and closure.
 std::vector<double> Measures(const AcDbSpline& sp)
 {
     double s = 0, e = 0, total = 0;
     sp.getStartParam(s);
     sp.getEndParam(e);
     EXPECT_EQ(sp.getDistAtParam(e, total), Acad::eOk);
-    std::vector<double> out{total};
+    std::vector<double> out{total, s, e};
     for (int i = 0; i <= 10; ++i) {
         double t = -1, d = -1;
         EXPECT_EQ(sp.getParamAtDist(total * i / 10, t), Acad::eOk);
         EXPECT_EQ(sp.getDistAtParam(s + (e - s) * i / 10, d), Acad::eOk);
         out.push_back(t);
         out.push_back(d);
+        AcGePoint3d p;
+        AcGeVector3d v;
+        EXPECT_EQ(sp.getPointAtParam(s + (e - s) * i / 10, p), Acad::eOk);
+        EXPECT_EQ(sp.getFirstDeriv(s + (e - s) * i / 10, v), Acad::eOk);
+        Append(out, p);
+        Append(out, AcGePoint3d::kOrigin + v);
     }
+    AcGePoint3d start, end, closest;
+    sp.getStartPoint(start);
+    sp.getEndPoint(end);
+    sp.getClosestPointTo(AcGePoint3d(3, 7, 1), closest);
+    Append(out, start);
+    Append(out, end);
+    Append(out, closest);
+    out.push_back(sp.isClosed() ? 1.0 : 0.0);
     return out;
 }
 
@@ -119,8 +139,8 @@ TEST_F(SplineLengths, DistancesAndParametersAreThoseOfTheWholeCurve)
     EXPECT_EQ(none.getParamAtDist(0.0, d), Acad::eDegenerateGeometry);
 }
 
-// Each change after a first measure: the spline then measures as a new
-// spline of its new data does, and no longer as before.
+// Each change after a first measure: the spline then measures and answers
+// point queries as a new spline of its new data does, and no longer as before.
 TEST_F(SplineLengths, EveryChangeOfTheCurveIsMeasuredAnew)
 {
     struct Change {

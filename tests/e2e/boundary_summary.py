@@ -28,26 +28,31 @@ def colour(e):
     return "aci=%d" % e.dxf.color
 
 
-doc = ezdxf.readfile(sys.argv[1])
-lines = []
-for e in doc.modelspace():
-    kind = e.dxftype()
-    if kind == "LWPOLYLINE" and e.dxf.layer.lower() != "0" or kind in ("HATCH", "WIPEOUT"):
-        if kind == "LWPOLYLINE":
-            extra = "closed=%d width=%g area=%.2f" % (e.closed, e.dxf.const_width, area(list(e.get_points("xyb"))))
-        elif kind == "HATCH":
-            extra = "pattern=%s solid=%d area=%.2f" % (
-                e.dxf.pattern_name, e.dxf.solid_fill, area(list(e.paths[0].vertices)))
-        else:
-            extra = "area=%.2f" % area([(v.x, v.y) for v in e.boundary_path_wcs()][:-1])
-        lines.append("%s layer=%s %s %s" % (kind, e.dxf.layer, colour(e), extra))
-for group in doc.groups.groups():
-    lines.append("GROUP %s" % " ".join(sorted(e.dxftype() for e in group)))
-for layer in doc.layers:
-    lines.append("LAYER %s locked=%d" % (layer.dxf.name, layer.is_locked()))
-for block in doc.blocks:
-    if not block.name.startswith("*"):
-        lines.append("BLOCK %s" % block.name)
-auditor = doc.audit()
-lines.append("AUDIT errors=%d" % len(auditor.errors))
-print("\n".join(sorted(lines)))
+def main(path):
+    doc = ezdxf.readfile(path)
+    lines = []
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        if kind == "LWPOLYLINE" and e.dxf.layer.lower() != "0" or kind in ("HATCH", "WIPEOUT"):
+            if kind == "LWPOLYLINE":
+                extra = "closed=%d width=%g area=%.2f" % (e.closed, e.dxf.const_width, area(list(e.get_points("xyb"))))
+            elif kind == "HATCH":
+                extra = "pattern=%s solid=%d area=%.2f" % (
+                    e.dxf.pattern_name, e.dxf.solid_fill, area(list(e.paths[0].vertices)))
+            else:
+                extra = "area=%.2f" % area([(v.x, v.y) for v in e.boundary_path_wcs()][:-1])
+            lines.append("%s layer=%s %s %s" % (kind, e.dxf.layer, colour(e), extra))
+    for group in doc.groups.groups():
+        lines.append("GROUP %s" % " ".join(sorted(e.dxftype() for e in group)))
+    for layer in doc.layers:
+        lines.append("LAYER %s locked=%d" % (layer.dxf.name, layer.is_locked()))
+    for block in doc.blocks:
+        if not block.name.startswith("*"):
+            lines.append("BLOCK %s" % block.name)
+    auditor = doc.audit()
+    lines.append("AUDIT errors=%d" % len(auditor.errors))
+    print("\n".join(sorted(lines)))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

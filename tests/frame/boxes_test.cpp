@@ -6,7 +6,6 @@
 #include "ed/editor.h"
 #include "frame/AppContext.h"
 #include "frame/Boxes.h"
-#include "frame/ResultCodes.h"
 #include "win/win32.h"
 
 namespace {
@@ -92,14 +91,14 @@ TEST_F(BoxesTest, HelpTopicOpensAnExistingFileAndPlacesItsWindow)
     CAppContext context;
     // Without the file beside the module: the notice and no help window.
     std::filesystem::path file = m_Folder / "Velmora-EN.chm";
-    EXPECT_EQ(ShowHelpTopic(L"help_index.htm"), RESULT_OK);
+    ShowHelpTopic(L"help_index.htm");
     auto boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Help file was not found!");
 
     cadhost::ClearShownBoxes();
     { std::ofstream(file) << "help"; }
-    EXPECT_EQ(ShowHelpTopic(L"help_index.htm"), RESULT_OK);
+    ShowHelpTopic(L"help_index.htm");
     boxes = cadhost::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, L"HtmlHelp");

@@ -6,7 +6,6 @@
 
 #include "ed/hostcmd.h"
 #include "frame/HostVersion.h"
-#include "frame/ResultCodes.h"
 #include "win/hostwin.h"
 
 namespace {
@@ -57,7 +56,7 @@ TEST_F(HostVersionTest, SplitTexts)
     for (const auto& c : cases) {
         cadhost::ClearShownBoxes();
         std::deque<unsigned> parts{42};
-        EXPECT_EQ(SplitHostVersionText(c.text, parts), RESULT_OK);
+        SplitHostVersionText(c.text, parts);
         EXPECT_EQ(parts, c.parts) << c.text;
         EXPECT_EQ(Boxes(), c.box ? std::vector<std::wstring>{c.box} : std::vector<std::wstring>{}) << c.text;
     }
@@ -86,7 +85,7 @@ TEST_F(HostVersionTest, ReadsTheRunningReleaseFromACADVER)
         cadhost::ClearShownBoxes();
         cadhost::SetSysVar(L"ACADVER", c.acadver);
         HostVersion version = GetBuildHostVersion();
-        EXPECT_NO_THROW(EXPECT_EQ(ReadHostVersion(version), RESULT_OK)) << c.acadver;
+        EXPECT_NO_THROW(ReadHostVersion(version)) << c.acadver;
         EXPECT_EQ(version.m_Kind, 0u);
         EXPECT_EQ(version.GetMajor(), c.major) << c.acadver;
         EXPECT_EQ(version.m_Minor, c.minor) << c.acadver;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "job_fixture.h"
-#include "frame/ResultCodes.h"
 #include "job/read/BlockTransform.h"
 #include "job/DatabaseUtils.h"
 
@@ -127,7 +126,7 @@ TEST_F(DatabaseUtilsTest, TransformMovesTheEntitiesThatOpenAndTakesNoLock)
     AcDbObject* reader = nullptr;
     ASSERT_EQ(acdbOpenObject(reader, held, AcDb::kForRead), Acad::eOk);
     const ObjectIdList ids{AcDbObjectId::kNull, layer, moved, held};
-    EXPECT_EQ(TransformEntitiesById(ids, AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5))), RESULT_OK);
+    TransformEntitiesById(ids, AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5)));
     reader->close();
     AcDbObjectPointer<AcDbLine> a(moved, AcDb::kForRead), b(held, AcDb::kForRead);
     EXPECT_EQ(a->startPoint(), AcGePoint3d(0, 0, 5));
@@ -243,7 +242,7 @@ TEST_P(BlockTransformTest, TakesTheBasePointToThePosition)
     const AcDbObjectId id = cadhost::db::AddEntity(made);
     AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
     AcGeMatrix3d m;
-    EXPECT_EQ(GetBlockTransform(reference.object(), m), RESULT_OK);
+    GetBlockTransform(reference.object(), m);
     EXPECT_TRUE(m.apply(c.origin).isEqualTo(c.position));
     const AcGePoint3d offset = c.origin + AcGeVector3d(1, 0, 0);
     const AcGePoint3d expected =

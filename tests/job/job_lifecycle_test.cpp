@@ -63,6 +63,24 @@ TEST_F(JobLifecycleTest, ARecordLeftInTheDrawingIsReusedAndErasedWithItsContents
     EXPECT_TRUE(left.isErased());
 }
 
+TEST_F(JobLifecycleTest, AUsersBlockOfTheNameOutlivesTheJobWithItsContentsAndReferences)
+{
+    const AcDbObjectId user = cadhost::db::AddBlock(
+        L"Klv_Tmp_Btr_1", AcGePoint3d::kOrigin, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+    const AcDbObjectId reference = cadhost::db::AddEntity(new AcDbBlockReference(AcGePoint3d(5, 5, 0), user));
+    {
+        CDivData job;
+        EXPECT_NE(g_TempBlockId, user);
+        EXPECT_FALSE(g_TempBlockId.isNull());
+    }
+    EXPECT_FALSE(user.isErased());
+    EXPECT_FALSE(reference.isErased());
+    AcDbObjectPointer<AcDbBlockTableRecord> record(user, AcDb::kForRead);
+    ASSERT_EQ(record.openStatus(), Acad::eOk);
+    ASSERT_EQ(record->entityIds().size(), 1u);
+    EXPECT_FALSE(record->entityIds().front().isErased());
+}
+
 TEST_F(JobLifecycleTest, EveryRunOfTheSameDrawingHasARecordOfItsOwn)
 {
     AcDbObjectId first;

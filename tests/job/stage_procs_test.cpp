@@ -80,7 +80,7 @@ TEST_F(StageProcsTest, StartersRunTheirStagesAtTheirPriorities)
     cadhost::SetPickfirst({addLine(0, 0, 5, 0)});
     auto job = std::make_unique<CDivData>();
     ASSERT_EQ(g_pDivData, job.get());
-    EXPECT_EQ(StartPrepareDataThread(), RESULT_OK);
+    StartPrepareDataThread();
     EXPECT_EQ(GetThreadPriority(reinterpret_cast<HANDLE>(job->m_PrepareThread.native_handle())),
               THREAD_PRIORITY_NORMAL);
     job->m_PrepareThread.join();
@@ -88,7 +88,7 @@ TEST_F(StageProcsTest, StartersRunTheirStagesAtTheirPriorities)
 
     // With nothing to compute, stage 2 ends at once.
     job->ClearObjectBase();
-    EXPECT_EQ(StartComputeThread(), RESULT_OK);
+    StartComputeThread();
     EXPECT_EQ(GetThreadPriority(reinterpret_cast<HANDLE>(job->m_ComputeThread.native_handle())),
               THREAD_PRIORITY_HIGHEST);
     job->m_ComputeThread.join();

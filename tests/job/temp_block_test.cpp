@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "db/acdb.h"
+
 #include "job_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/DatabaseUtils.h"
@@ -22,12 +26,73 @@ TEST_F(TempBlockTest, EnsureAddsANamedRecordUnderTheDocumentLock)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
-TEST_F(TempBlockTest, EnsureReusesARecordOfTheNameInAnyCaseWithoutLocking)
+struct NameClashCase {
+    const char* name;
+    // Draws the user's blocks; the block the job must take is returned, null
+    // when a new record of `made` must be added.
+    AcDbObjectId (*draw)();
+    const wchar_t* made;
+};
+
+AcDbObjectId AddReference(AcDbObjectId block, AcDbObjectId owner = AcDbObjectId::kNull)
 {
-    const AcDbObjectId existing = cadhost::db::AddBlock(L"KLV_TMP_BTR_1", AcGePoint3d::kOrigin, {});
-    EnsureTempBlockRecord(L"Klv_Tmp_Btr_1");
-    EXPECT_EQ(g_TempBlockId, existing);
-    EXPECT_TRUE(cadhost::db::DocLockEvents().empty());
+    return cadhost::db::AddEntity(new AcDbBlockReference(AcGePoint3d::kOrigin, block), owner);
+}
+
+TEST_F(TempBlockTest, ARecordOfTheNameIsTakenOnlyWhenNothingShowsIt)
+{
+    const NameClashCase cases[] = {
+        {"a leftover in any case is taken without locking",
+         [] { return cadhost::db::AddBlock(L"KLV_TMP_BTR_1", AcGePoint3d::kOrigin, {}); }, nullptr},
+        {"a leftover whose reference was erased is taken",
+         [] {
+             const AcDbObjectId block = cadhost::db::AddBlock(L"Klv_Tmp_Btr_1", AcGePoint3d::kOrigin, {});
+             AcDbObjectPointer<AcDbEntity> reference(AddReference(block), AcDb::kForWrite);
+             reference->erase(true);
+             return block;
+         },
+         nullptr},
+        {"the user's block shown in model space: the next name",
+         [] {
+             AddReference(cadhost::db::AddBlock(L"klv_tmp_btr_1", AcGePoint3d::kOrigin, {}));
+             return AcDbObjectId::kNull;
+         },
+         L"Klv_Tmp_Btr_2"},
+        {"the user's block shown inside another block: the next name",
+         [] {
+             const AcDbObjectId user = cadhost::db::AddBlock(L"Klv_Tmp_Btr_1", AcGePoint3d::kOrigin, {});
+             AddReference(user, cadhost::db::AddBlock(L"Outer", AcGePoint3d::kOrigin, {}));
+             return AcDbObjectId::kNull;
+         },
+         L"Klv_Tmp_Btr_2"},
+        {"two names in use, a leftover under the third",
+         [] {
+             AddReference(cadhost::db::AddBlock(L"Klv_Tmp_Btr_1", AcGePoint3d::kOrigin, {}));
+             AddReference(cadhost::db::AddBlock(L"Klv_Tmp_Btr_2", AcGePoint3d::kOrigin, {}));
+             return cadhost::db::AddBlock(L"Klv_Tmp_Btr_3", AcGePoint3d::kOrigin, {});
+         },
+         nullptr},
+    };
+    for (const NameClashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const AcDbObjectId expected = c.draw();
+        cadhost::db::ClearDocLockEvents();
+        EnsureTempBlockRecord(L"Klv_Tmp_Btr_1");
+        ASSERT_FALSE(g_TempBlockId.isNull());
+        if (c.made) {
+            EXPECT_EQ(FindBlockTableRecord(db, c.made), g_TempBlockId);
+            AcDbObjectPointer<AcDbBlockTableRecord> record(g_TempBlockId, AcDb::kForRead);
+            std::wstring name;
+            record->getName(name);
+            EXPECT_EQ(name, c.made);
+        } else {
+            EXPECT_EQ(g_TempBlockId, expected);
+            EXPECT_TRUE(cadhost::db::DocLockEvents().empty());
+        }
+        EXPECT_TRUE(BoxTexts().empty());
+    }
 }
 
 TEST_F(TempBlockTest, EnsureMakesAFreshRecordWhenTheOldOneWasErased)
@@ -159,11 +224,11 @@ TEST_F(TempBlockTest, FunctionsWithoutARecordGiveTheirEmptyResults)
     ObjectIdList ids;
     ObjectIdSet set;
     EXPECT_EQ(CollectTempBlockEntityIds(nullptr, ids, false), RESULT_FAIL);
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_EQ(ClearTempBlock(true), 0);
     EXPECT_TRUE(IsTempBlockEmpty());
     EXPECT_TRUE(FindTempBlockEntityOfClass(AcDbLine::desc()).isNull());
-    EXPECT_EQ(EraseTempBlockArrays(), RESULT_OK);
+    EraseTempBlockArrays();
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(set.empty());
     EXPECT_TRUE(BoxTexts().empty());
@@ -270,7 +335,7 @@ TEST_F(TempBlockContentsTest, CollectWithAFailedLockCollectsNothing)
     ObjectIdList ids;
     ObjectIdSet set;
     EXPECT_EQ(CollectTempBlockEntityIds(nullptr, ids, false), RESULT_OK);
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(set.empty());
 }
@@ -278,7 +343,7 @@ TEST_F(TempBlockContentsTest, CollectWithAFailedLockCollectsNothing)
 TEST_F(TempBlockContentsTest, CollectsEveryIdIntoASet)
 {
     ObjectIdSet set{definition};
-    EXPECT_EQ(CollectTempBlockEntities(set), RESULT_OK);
+    CollectTempBlockEntities(set);
     EXPECT_EQ(set, (ObjectIdSet{definition, line, minsert, reference, circle}));
 }
 
@@ -287,7 +352,7 @@ TEST_F(TempBlockContentsTest, EraseArraysErasesOnlyAssociativeArrays)
     AcDbBlockReference* array = new AcDbBlockReference(AcGePoint3d(0, 5, 0), definition);
     array->setArrayItems({AcGeMatrix3d(), AcGeMatrix3d::translation(AcGeVector3d(2, 0, 0))});
     const AcDbObjectId arrayId = cadhost::db::AddEntity(array, block);
-    EXPECT_EQ(EraseTempBlockArrays(), RESULT_OK);
+    EraseTempBlockArrays();
     EXPECT_TRUE(IsErased(arrayId));
     EXPECT_FALSE(IsErased(reference));
     EXPECT_FALSE(IsErased(minsert));

@@ -46,6 +46,44 @@ TEST_F(ControlTest, ButtonsClickNotifyAndCheck)
     EXPECT_EQ(GetFocus(), plainBox);  // clicking takes the focus
 }
 
+// Groups as a dialog template makes them: a control with WS_GROUP starts a
+// group that runs up to the next one; check boxes inside a group are left alone.
+TEST_F(ControlTest, AutoRadioButtonUnchecksTheOtherRadiosOfItsGroupOnly)
+{
+    HWND caption = Control(WC_STATICW, WS_GROUP, 50);
+    HWND first = Control(WC_BUTTONW, BS_AUTORADIOBUTTON, 51);
+    HWND second = Control(WC_BUTTONW, BS_AUTORADIOBUTTON, 52);
+    HWND box = Control(WC_BUTTONW, BS_AUTOCHECKBOX, 53);
+    HWND plain = Control(WC_BUTTONW, BS_RADIOBUTTON, 54);
+    HWND next = Control(WC_BUTTONW, BS_AUTORADIOBUTTON | WS_GROUP, 55);
+    HWND nextSecond = Control(WC_BUTTONW, BS_AUTORADIOBUTTON, 56);
+    (void)caption;
+    for (HWND w : {first, second, box, plain, next, nextSecond})
+        SendMessageW(w, BM_SETCHECK, BST_CHECKED, 0);
+    struct Step {
+        HWND clicked;
+        std::vector<int> checked;  // 51, 52, 53, 54, 55, 56
+    };
+    const Step steps[] = {
+        {first, {1, 0, 1, 0, 1, 1}},   // the plain radio of the group is unchecked too
+        {second, {0, 1, 1, 0, 1, 1}},  // a click, not BM_SETCHECK, moves the check
+        {nextSecond, {0, 1, 1, 0, 0, 1}},
+        {next, {0, 1, 1, 0, 1, 0}},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(step.clicked, BM_CLICK, 0, 0);
+        std::vector<int> checked;
+        for (UINT id = 51; id <= 56; ++id)
+            checked.push_back(static_cast<int>(IsDlgButtonChecked(m_parent, static_cast<int>(id))));
+        EXPECT_EQ(checked, step.checked) << GetDlgCtrlID(step.clicked);
+    }
+    // The mouse goes the same way.
+    SendMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageW(first, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(m_parent, 52), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(m_parent, 51), static_cast<UINT>(BST_CHECKED));
+}
+
 TEST_F(ControlTest, EditTakesTypingWithinItsLimitAndNumbersOnlyWhenAsked)
 {
     struct Case {

@@ -85,24 +85,54 @@ TEST_F(DialogTest, TemplateMakesTheControlsInDialogUnitsOfItsFont)
         EXPECT_EQ(Text(GetDlgItem(dialog, 1201)), L"name \"quoted\"");
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1090)));
         EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(dialog, 1091), GWL_STYLE) & SS_CENTERIMAGE);
-        // MS Shell Dlg at 10 points: 8 x 16 pixels of base units.
+        // MS Shell Dlg at 10 points: a real font of 13 pixels at 96 dpi, whose
+        // cell height is the vertical base unit and whose average letter
+        // width is the horizontal one.
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+        ASSERT_TRUE(font);
+        LOGFONTW record{};
+        ASSERT_EQ(GetObjectW(font, sizeof record, &record), int(sizeof record));
+        EXPECT_EQ(record.lfHeight, -13);
+        EXPECT_STREQ(record.lfFaceName, L"MS Shell Dlg");
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        SIZE letters{};
+        ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+        ASSERT_TRUE(GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters));
+        // A bold font derived from it, as dialogs make for captions, is a real
+        // font too: the same text measures wider in it.
+        LOGFONTW boldRecord = record;
+        boldRecord.lfWeight += FW_BOLD;
+        HFONT bold = CreateFontIndirectW(&boldRecord);
+        SIZE plainText{}, boldText{};
+        GetTextExtentPoint32W(dc, L"Data preparation", 16, &plainText);
+        SelectObject(dc, bold);
+        GetTextExtentPoint32W(dc, L"Data preparation", 16, &boldText);
+        EXPECT_GT(boldText.cx, plainText.cx);
+        SelectObject(dc, old);
+        DeleteObject(bold);
+        DeleteDC(dc);
+        RECT base{0, 0, 4, 8};
+        ASSERT_TRUE(MapDialogRect(dialog, &base));
+        EXPECT_EQ(base.bottom, metrics.tmHeight);
+        EXPECT_EQ(base.right, (letters.cx / 26 + 1) / 2);
         HWND title = GetDlgItem(dialog, 1091);
         RECT r;
         GetWindowRect(title, &r);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, 12);
-        EXPECT_EQ(r.top, 10);
-        EXPECT_EQ(r.right - r.left, 196);
-        EXPECT_EQ(r.bottom - r.top, 18);
         RECT units{6, 5, 104, 14};
         ASSERT_TRUE(MapDialogRect(dialog, &units));
-        EXPECT_EQ(units.left, r.left);
-        EXPECT_EQ(units.bottom, r.bottom);
+        EXPECT_EQ(r.left, units.left);
+        EXPECT_EQ(r.top, units.top);
+        EXPECT_EQ(r.right, units.right);
+        EXPECT_EQ(r.bottom, units.bottom);
         GetClientRect(dialog, &r);
-        EXPECT_EQ(r.right, 356);
-        EXPECT_EQ(r.bottom, 120);
-        EXPECT_TRUE(SendMessageW(dialog, WM_GETFONT, 0, 0));
-        EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), SendMessageW(title, WM_GETFONT, 0, 0));
+        RECT size{0, 0, 178, 60};
+        ASSERT_TRUE(MapDialogRect(dialog, &size));
+        EXPECT_EQ(r.right, size.right);
+        EXPECT_EQ(r.bottom, size.bottom);
+        EXPECT_EQ(font, reinterpret_cast<HFONT>(SendMessageW(title, WM_GETFONT, 0, 0)));
         EndDialog(dialog, 77);
     };
     EXPECT_EQ(Run(kSettings), 77);

@@ -14,6 +14,7 @@
 
 #include "../fixtures/host_state.h"
 #include "win/kernel.h"
+#include "win/user.h"
 #include "win/wformat.h"
 
 namespace {
@@ -72,6 +73,28 @@ TEST(GetModuleHandleW, KnowsTheExecutableAndLoadedFiles)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(GetModuleFileNameW(module, buffer, 4096), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST(GetProcAddress, FindsTheMonitorFunctionsOfUser32Only)
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    ASSERT_NE(user32, nullptr);
+    using MonitorFromWindowFn = HMONITOR (*)(HWND, DWORD);
+    using GetMonitorInfoFn = BOOL (*)(HMONITOR, LPMONITORINFO);
+    auto monitorFromWindow = reinterpret_cast<MonitorFromWindowFn>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "MonitorFromWindow")));
+    auto getMonitorInfo = reinterpret_cast<GetMonitorInfoFn>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetMonitorInfoA")));
+    ASSERT_NE(monitorFromWindow, nullptr);
+    ASSERT_NE(getMonitorInfo, nullptr);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(getMonitorInfo(monitorFromWindow(nullptr, MONITOR_DEFAULTTONEAREST), &info));
+    EXPECT_EQ(info.rcWork.right - info.rcWork.left, GetSystemMetrics(SM_CXSCREEN));
+    for (const char* name : {"monitorfromwindow", "MessageBoxW", ""}) {
+        SetLastError(0);
+        EXPECT_EQ(GetProcAddress(user32, name), nullptr) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    }
+    EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), "MonitorFromWindow"), nullptr);
 }
 
 // Sets or unsets environment variables for one test and restores them after.

@@ -6,7 +6,6 @@
 
 #include "entity_elements.h"
 #include "engine/element/ParamIndex.h"
-#include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace {
@@ -30,11 +29,11 @@ TEST_F(ElementTest, IndexPointsAreTheSamplesInParameterOrder)
     CKlvElement* spline = FromEntity(CurvedSpline());
     ASSERT_GT(spline->m_ParamEntries.size(), 10u);
     std::deque<AcGePoint2d> points{AcGePoint2d(9, 9)};
-    EXPECT_EQ(QueryElementIndex(*spline, points), RESULT_OK);
+    QueryElementIndex(*spline, points);
     EXPECT_EQ(points, EntryPoints(*spline));
     // Without samples the caller's points stay.
     CKlvElement* line = Make(CKlvElement::FromPoints({AcGePoint2d(0, 0), AcGePoint2d(1, 0)}));
-    EXPECT_EQ(QueryElementIndex(*line, points), RESULT_OK);
+    QueryElementIndex(*line, points);
     EXPECT_EQ(points, EntryPoints(*spline));
 }
 
@@ -69,10 +68,10 @@ TEST_F(ElementTest, CircleOutlineIsTwoHalfCircles)
 {
     std::list<PolylineVertex> vertices{{1, 1, 1}};
     CKlvElement* circle = FromEntity(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
-    EXPECT_EQ(QueryArcIndex(*circle, vertices), RESULT_OK);
+    QueryArcIndex(*circle, vertices);
     ExpectVertices(vertices, {{3, 5, 1.0}, {7, 5, 1.0}});
     CKlvElement* arc = Make(CKlvElement::FromPoints({AcGePoint2d(1, 0), AcGePoint2d(0, 1), AcGePoint2d(-1, 0)}));
-    EXPECT_EQ(QueryArcIndex(*arc, vertices), RESULT_OK);
+    QueryArcIndex(*arc, vertices);
     ExpectVertices(vertices, {{-1, 0, 1.0}, {1, 0, 1.0}});
 }
 
@@ -81,14 +80,14 @@ TEST_F(ElementTest, ClosedCurveOutlineIsItsSamples)
     std::list<PolylineVertex> vertices{{1, 1, 1}};
     CKlvElement* ellipse = FromEntity(FullEllipse());
     ASSERT_TRUE(ellipse->IsClosed());
-    EXPECT_EQ(QueryArcIndex(*ellipse, vertices), RESULT_OK);
+    QueryArcIndex(*ellipse, vertices);
     std::vector<Vertex> expected;
     for (const AcGePoint2d& p : EntryPoints(*ellipse))
         expected.push_back({p.x, p.y, 0.0});
     ExpectVertices(vertices, expected);
     // An open curve has no outline of its own.
     CKlvElement* spline = FromEntity(CurvedSpline());
-    EXPECT_EQ(QueryArcIndex(*spline, vertices), RESULT_OK);
+    QueryArcIndex(*spline, vertices);
     EXPECT_TRUE(vertices.empty());
     EXPECT_TRUE(ErrorBoxTexts().empty());
 }
@@ -98,7 +97,7 @@ TEST_F(ElementTest, ClosedCurveWithoutSamplesHasNoOutline)
     CKlvElement* ellipse = FromEntity(FullEllipse());
     ellipse->m_ParamEntries.clear();
     std::list<PolylineVertex> vertices{{1, 1, 1}};
-    EXPECT_EQ(QueryArcIndex(*ellipse, vertices), RESULT_OK);
+    QueryArcIndex(*ellipse, vertices);
     EXPECT_TRUE(vertices.empty());
     EXPECT_EQ(ErrorBoxTexts(), std::vector<std::wstring>{L"\nError 22-11-09"});
 }

@@ -8,7 +8,6 @@
 #include "entity_elements.h"
 #include "engine/run/RunParameters.h"
 #include "engine/element/Samplers.h"
-#include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST_F(SamplerTest, AFullCircleByCountClosesOnItsFirstPoint)
 {
     CKlvElement* circle = Circle(1, 1, 2);
     PointList out{AcGePoint2d(7, 7)};
-    EXPECT_EQ(SampleElementByCount(*circle, 4, out), RESULT_OK);
+    SampleElementByCount(*circle, 4, out);
     const std::vector<AcGePoint2d> points = Points(out);
     ASSERT_EQ(points.size(), 6u);
     // Appended after what the list held.
@@ -106,8 +105,8 @@ TEST_F(SamplerTest, AnElementWithoutACurveGivesNoSamples)
                                               Make(CKlvElement::FromPoints({}))};
     for (CKlvElement* element : curveless) {
         PointList out;
-        EXPECT_EQ(SampleElementByCount(*element, 4, out), RESULT_OK);
-        EXPECT_EQ(SampleElementBySpacing(*element, 0.5, out), RESULT_OK);
+        SampleElementByCount(*element, 4, out);
+        SampleElementBySpacing(*element, 0.5, out);
         EXPECT_TRUE(out.empty());
     }
 }
@@ -127,7 +126,7 @@ TEST_P(SampleBySpacingTest, DividesTheLengthIntoWholePieces)
 {
     CKlvElement* line = Line(0, 0, 6, 8);
     PointList out;
-    EXPECT_EQ(SampleElementBySpacing(*line, GetParam().spacing, out), RESULT_OK);
+    SampleElementBySpacing(*line, GetParam().spacing, out);
     const std::vector<AcGePoint2d> points = Points(out);
     ASSERT_EQ(points.size(), GetParam().points);
     const double piece = 10.0 / (points.size() - 1);

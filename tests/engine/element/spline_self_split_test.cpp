@@ -6,7 +6,6 @@
 #include "entity_elements.h"
 #include "engine/element/CurveConversion.h"
 #include "engine/element/SplineSelfIntersection.h"
-#include "frame/ResultCodes.h"
 #include "ge/acge.h"
 
 namespace {
@@ -42,7 +41,7 @@ TEST_F(SelfSplitTest, CrossingSplineIsCutAtTheCrossing)
     const std::unique_ptr<AcGeNurbCurve2d> curve(SplineToNurbCurve2d(spline.get()));
     const AcGeCurveCurveInt2d self(*curve, *curve);
     ASSERT_EQ(self.numIntPoints(), 1);
-    EXPECT_EQ(SplitSplineAtSelfIntersections(spline.get(), m_Pieces), RESULT_OK);
+    SplitSplineAtSelfIntersections(spline.get(), m_Pieces);
     ASSERT_EQ(m_Pieces.size(), 3u);
     const auto first = m_Pieces.begin(), loop = std::next(first), last = std::next(loop);
     for (AcRxObject* piece : m_Pieces)
@@ -63,16 +62,16 @@ TEST_F(SelfSplitTest, CrossingSplineIsCutAtTheCrossing)
 TEST_F(SelfSplitTest, SplineThatDoesNotCrossItselfGivesNoPiece)
 {
     std::unique_ptr<AcDbSpline> spline(CurvedSpline());
-    EXPECT_EQ(SplitSplineAtSelfIntersections(spline.get(), m_Pieces), RESULT_OK);
+    SplitSplineAtSelfIntersections(spline.get(), m_Pieces);
     EXPECT_TRUE(m_Pieces.empty());
-    EXPECT_EQ(SplitSplineAtSelfIntersections(nullptr, m_Pieces), RESULT_OK);
+    SplitSplineAtSelfIntersections(nullptr, m_Pieces);
     EXPECT_TRUE(m_Pieces.empty());
 }
 
 TEST_F(SelfSplitTest, SplineWithoutDataIsReportedAndLeftWhole)
 {
     AcDbSpline empty;
-    EXPECT_EQ(SplitSplineAtSelfIntersections(&empty, m_Pieces), RESULT_OK);
+    SplitSplineAtSelfIntersections(&empty, m_Pieces);
     EXPECT_TRUE(m_Pieces.empty());
     EXPECT_EQ(ErrorBoxTexts(), std::vector<std::wstring>{L"Error 33-488"});
     EXPECT_NE(cadhost::DebugLogText().find(L"\n*** Null NURBS! ***"), std::wstring::npos);

@@ -51,7 +51,7 @@ TEST_F(TraceTest, AUnitSquareIsWalkedClockwiseFromItsLowerLeftCorner)
     size_t i = 0;
     for (LoopBimap::right_const_iterator it = loop.right.begin(); it != loop.right.end(); ++it, ++i)
         EXPECT_LT(Arrival(it->second).distanceTo(arrivals[i]), 1e-12) << "entry " << i;
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     EXPECT_TRUE(graph.empty());
     EXPECT_TRUE(ErrorBoxTexts().empty());
 }
@@ -82,6 +82,28 @@ TEST_F(TraceTest, ABridgeLeadsToTheLoopBeyondItAndTheRestStays)
     EXPECT_TRUE(graph.empty());
 }
 
+// The removal prunes from the nodes it stripped; a chain left dangling is
+// eaten along its whole length, to where a full pass would stop.
+TEST_F(TraceTest, ALongBridgeIsEatenBackToTheSquareItLeaves)
+{
+    Square(0, 0, 1);
+    const std::vector<CKlvElement*> bridge{Line(1, 0, 2, 0.5), Line(2, 0.5, 3, -0.5), Line(3, -0.5, 4, 0)};
+    Square(4, 0, 1);
+    BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
+    ASSERT_EQ(graph.size(), 10u);
+    LoopBimap loop;
+    TraceLoop(graph, loop);
+    EXPECT_EQ(loop.size(), 4u);
+    RemoveLoopFromGraph(graph, loop);
+    ASSERT_EQ(graph.size(), 4u);
+    ExpectSoundGraph(graph);
+    for (const auto& node : graph)
+        for (const CKlvElement* element : bridge)
+            EXPECT_EQ(node.second.find(CKlvBoundaryNode(-1, PositionOf(element), 0, {})), node.second.end());
+    PruneDanglingEnds(graph);
+    EXPECT_EQ(graph.size(), 4u);
+}
+
 // Ties at the largest angle go to the higher element id, whichever was drawn
 // first; the figures make two edges leave a node in one direction.
 class TieTest : public TraceTest, public ::testing::WithParamInterface<bool> {
@@ -107,7 +129,7 @@ TEST_P(TieTest, TheStartLeavesAlongTheHigherIdOfTwoEqualDirections)
     Line(0, 0, 1, 0);
     BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
     CKlvBoundaryNode closing, first;
-    EXPECT_EQ(FindStartEdge(graph, closing, first), RESULT_OK);
+    FindStartEdge(graph, closing, first);
     const CKlvElement* higher = ups.first->m_Id > ups.second->m_Id ? ups.first : ups.second;
     EXPECT_EQ(first.GetElement(), higher);
 }
@@ -176,7 +198,7 @@ TEST_F(TraceTest, RemovalOfBrokenLoopsSaysWhatIsMissing)
 {
     BoundaryNodeMap graph;
     LoopBimap loop;
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     CKlvElement* a = Line(0, 0, 1, 0);
     CKlvElement* b = Line(0, 0, 0, 1);
     CKlvElement* c = Line(0, 0, 1, 1);
@@ -186,7 +208,7 @@ TEST_F(TraceTest, RemovalOfBrokenLoopsSaysWhatIsMissing)
     node->second.insert(CKlvBoundaryNode(2, PositionOf(b), 1, node));
     loop.insert(LoopBimap::value_type(CKlvBoundaryNode(0, PositionOf(c), 1, {}), 0.0f));
     loop.insert(LoopBimap::value_type(*node->second.begin(), 1.0f));
-    EXPECT_EQ(RemoveLoopFromGraph(graph, loop), RESULT_OK);
+    RemoveLoopFromGraph(graph, loop);
     EXPECT_TRUE(graph.empty());
     EXPECT_EQ(DebugLines(L"\nNode Error 112"), 1u);
     EXPECT_EQ(ErrorBoxTexts(), (std::vector<std::wstring>{L"Internal Error #338", L"Internal Error #334",

@@ -54,7 +54,7 @@ TEST_F(HullOpsTest, LineEndsFiveHundredthsApartAreBridgedByOneSegment)
     ASSERT_EQ(2u, cluster.size());
     CKlvConvexHull* hull = new CKlvConvexHull(cluster);
     ASSERT_EQ(HULL_LINE_GROUP, hull->GetKind());
-    EXPECT_EQ(RESULT_OK, HullToSegmentElements(*hull, m_Segments));
+    HullToSegmentElements(*hull, m_Segments);
     ASSERT_EQ(1u, m_Segments.size());
     const CKlvElement* bridge = m_Segments.front();
     EXPECT_TRUE(SameSegment(bridge, AcGePoint2d(1, 0), AcGePoint2d(1.05, 0)));
@@ -90,14 +90,14 @@ TEST_F(HullOpsTest, ThreeEndsAroundAGapAreClosedByATriangle)
     // a vertex gains no copy of itself.
     for (const CKlvElement* line : lines) {
         std::list<double> params;
-        EXPECT_EQ(RESULT_OK, IntersectHullWithCurve(*hull, *line, params));
+        IntersectHullWithCurve(*hull, *line, params);
         ASSERT_FALSE(params.empty());
         for (double t : params)
             EXPECT_NEAR(line->GetCurve()->paramOf(line->GetEndPoint()), t, 1e-9);
     }
     EXPECT_EQ(4u, OuterRing(*hull).size());
 
-    EXPECT_EQ(RESULT_OK, HullToSegmentElements(*hull, m_Segments));
+    HullToSegmentElements(*hull, m_Segments);
     ASSERT_EQ(3u, m_Segments.size());
     // Every end is met by two segments: the gap is closed all round.
     std::map<int, int> uses;
@@ -127,7 +127,7 @@ TEST_P(CrossingTest, CrossingsOfTheOuterRingBecomeParamsAndVertices)
     CKlvConvexHull* hull = BuildFrom(Square(0, 0, 1));
     CKlvElement* element = FromEntity(c.entity());
     std::list<double> params;
-    EXPECT_EQ(RESULT_OK, IntersectHullWithCurve(*hull, *element, params));
+    IntersectHullWithCurve(*hull, *element, params);
     EXPECT_EQ(c.params, params.size());
     for (double t : params) {
         // Each parameter is a point of the element on the square's outline.
@@ -162,12 +162,12 @@ TEST_F(HullOpsTest, LineGroupsAndPointElementsAreNotCrossed)
     CKlvConvexHull* line = BuildFrom({{0, 0.5}, {0.01, 0.5}, {0.02, 0.5}});
     CKlvElement* across = FromEntity(new AcDbLine(AcGePoint3d(0.01, -1, 0), AcGePoint3d(0.01, 1, 0)));
     std::list<double> params;
-    EXPECT_EQ(RESULT_OK, IntersectHullWithCurve(*line, *across, params));
+    IntersectHullWithCurve(*line, *across, params);
     EXPECT_TRUE(params.empty());
 
     CKlvConvexHull* area = BuildFrom(Square(0, 0, 1));
     CKlvElement* point = FromEntity(new AcDbPoint(AcGePoint3d(0, 0.5, 0)));
-    EXPECT_EQ(RESULT_OK, IntersectHullWithCurve(*area, *point, params));
+    IntersectHullWithCurve(*area, *point, params);
     EXPECT_TRUE(params.empty());
     EXPECT_EQ(5u, OuterRing(*area).size());
 }
@@ -186,12 +186,12 @@ TEST_F(HullOpsTest, HolesNoWiderThanTheRadiusAreErased)
     holes.push_back(Diamond(1, 3, 0.125));   // follows an erased one
     holes.push_back(Diamond(3, 3, 0.375));   // wider
     holes.push_back(HullRing());             // empty
-    EXPECT_EQ(RESULT_OK, RemoveSmallHoles(*hull, 0.25));
+    RemoveSmallHoles(*hull, 0.25);
     ASSERT_EQ(1u, holes.size());
     EXPECT_TRUE(holes.front().front().isEqualTo(AcGePoint2d(3.375, 3)));
 
     // The segments run around the outer ring, then the hole.
-    EXPECT_EQ(RESULT_OK, HullToSegmentElements(*hull, m_Segments));
+    HullToSegmentElements(*hull, m_Segments);
     ASSERT_EQ(8u, m_Segments.size());
     const std::vector<AcGePoint2d> ring = OuterRing(*hull);
     const std::vector<CKlvElement*> segments = Segments();
@@ -204,8 +204,8 @@ TEST_F(HullOpsTest, HolesNoWiderThanTheRadiusAreErased)
 TEST_F(HullOpsTest, LineGroupHasNoHolesToRemove)
 {
     CKlvConvexHull* hull = BuildFrom({{0, 0}, {0.01, 0}, {0.03, 0}});
-    EXPECT_EQ(RESULT_OK, RemoveSmallHoles(*hull, 1.0));
-    EXPECT_EQ(RESULT_OK, HullToSegmentElements(*hull, m_Segments));
+    RemoveSmallHoles(*hull, 1.0);
+    HullToSegmentElements(*hull, m_Segments);
     const std::vector<CKlvElement*> segments = Segments();
     ASSERT_EQ(2u, segments.size());
     EXPECT_TRUE(SameSegment(segments[0], AcGePoint2d(0, 0), AcGePoint2d(0.01, 0)));
@@ -311,7 +311,7 @@ TEST_F(HullOpsTest, SegmentsOutliveThePointIndexAndTheHull)
 {
     CKlvConvexHull* hull = BuildFrom({{0, 0}, {1, 0}, {0.5, 0.1}});
     Index({});
-    EXPECT_EQ(RESULT_OK, HullToSegmentElements(*hull, m_Segments));
+    HullToSegmentElements(*hull, m_Segments);
     ReleaseConvexHull(*hull);
     EXPECT_EQ(0u, ThreadHullCount());
     ASSERT_EQ(3u, m_Segments.size());

@@ -41,7 +41,7 @@ TEST_P(FlatArcTest, ArcWithinTheSubFuzzOfItsChordBecomesALineInItsPlace)
     const AcGePoint2d end = arc->GetEndPoint();
     g_RunParameters.m_SubFuzz = Sagitta(*arc) * GetParam().subFuzzBySagitta;
 
-    EXPECT_EQ(StraightenFlatArcs(m_List), RESULT_OK);
+    StraightenFlatArcs(m_List);
     const std::vector<CKlvElement*> contents = Contents();
     ASSERT_EQ(contents.size(), 3u);
     EXPECT_EQ(contents[0], before);
@@ -74,7 +74,7 @@ TEST_F(FirstPassTest, StraighteningLeavesOtherKindsAndRoundArcsAlone)
     f.Point(1, 1);
     f.Append(CKlvElement::FromPoints({}));
     const std::vector<CKlvElement*> before = Contents();
-    EXPECT_EQ(StraightenFlatArcs(m_List), RESULT_OK);
+    StraightenFlatArcs(m_List);
     EXPECT_EQ(Contents(), before);
 }
 

@@ -128,7 +128,7 @@ TEST_P(ApproximationTest, ChainFollowsTheCurveFromEndToEnd)
     const CKlvElement* curve = Builder().Entity(GetParam().make());
     ASSERT_FALSE(curve->m_ParamEntries.empty());
     ElementList chain;
-    EXPECT_EQ(ApproximateByArcs(*curve, chain), RESULT_OK);
+    ApproximateByArcs(*curve, chain);
     ASSERT_FALSE(chain.empty());
     double length = 0.0;
     for (const CKlvElement* piece : chain) {
@@ -177,7 +177,7 @@ TEST_F(FirstPassTest, ElementWithoutSamplesAppendsNothing)
     ElementList chain;
     for (const CKlvElement* element : {f.Line(0, 0, 1, 0), f.Circle(0, 0, 1), f.Point(1, 1),
                                        f.Append(CKlvElement::FromPoints({}))}) {
-        EXPECT_EQ(ApproximateByArcs(*element, chain), RESULT_OK);
+        ApproximateByArcs(*element, chain);
     }
     EXPECT_TRUE(chain.empty());
 }

@@ -24,7 +24,7 @@ TEST_P(CollapsePointsTest, GivesThePointsOfTheRule)
     ListBuilder builder = Builder();
     const std::vector<AcGePoint2d> expected = GetParam().make(builder);
     PointList points{AcGePoint2d(99, 99)};
-    EXPECT_EQ(GetCollapsePoints(*m_List.front(), points), RESULT_OK);
+    GetCollapsePoints(*m_List.front(), points);
     ASSERT_EQ(points.size(), expected.size());
     size_t i = 0;
     for (const AcGePoint2d& p : points)

@@ -33,7 +33,7 @@ TEST_P(DuplicateTableTest, KeepsTheExpectedElements)
 {
     ListBuilder builder = Builder();
     const std::vector<CKlvElement*> expected = GetParam().make(builder);
-    EXPECT_EQ(RemoveDuplicatePointElements(m_List), RESULT_OK);
+    RemoveDuplicatePointElements(m_List);
     EXPECT_EQ(Contents(), expected);
 }
 

@@ -122,7 +122,7 @@ TEST_F(FirstPassTest, SplitElementsAreReplacedByTheirPiecesAtTheEnd)
     CKlvElement* line = f.Line(0, 0, 1, 0);
     f.Arc(0, 0, 1, kPi / 2, 3 * kPi / 2);
     CKlvElement* circle = f.Circle(5, 5, 1);
-    EXPECT_EQ(SplitAtLeftmostPoints(m_List), RESULT_OK);
+    SplitAtLeftmostPoints(m_List);
     const std::vector<CKlvElement*> after = Contents();
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[0], line);

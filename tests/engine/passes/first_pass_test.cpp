@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(FirstPassTest, EmptyListPassesUnchanged)
 {
-    EXPECT_EQ(RunElementStages1(m_List), RESULT_OK);
+    RunElementStages1(m_List);
     EXPECT_TRUE(m_List.empty());
 }
 
@@ -28,7 +28,7 @@ TEST_F(FirstPassTest, PassCleansAndCutsTheWorkItem)
     f.Arc(20, -1000, 1000, 1.5707, 1.5709); // flat within m_SubFuzz
     f.Circle(30, 30, 0.005);                // collapses into four points
 
-    EXPECT_EQ(RunElementStages1(m_List), RESULT_OK);
+    RunElementStages1(m_List);
 
     const std::vector<CKlvElement*> after = Contents();
     int points = 0, lines = 0, arcs = 0;
@@ -103,7 +103,7 @@ TEST_P(StageFailureTest, OnlyACancelGoesOnAndAnyOtherCodeEndsTheSequence)
     if (GetParam().passedOn) {
         EXPECT_EQ(ThrownCode([&] { RunElementStageSequence(m_List, stages); }), ABORT_CODE);
     } else {
-        EXPECT_EQ(RunElementStageSequence(m_List, stages), RESULT_OK);
+        EXPECT_NO_THROW(RunElementStageSequence(m_List, stages));
     }
     EXPECT_EQ(g_Ran, (std::vector<int>{1, 2}));
     // The list as the failed stage left it: the last stage never ran.

@@ -252,7 +252,7 @@ TEST_P(EndTableTest, AnEndNearAnEarlierOneIsFlagged)
     const AcGePoint2d b(100 + c.gap * g_RunParameters.m_ElementalFuzz, 200);
     AddEnd(a, c.firstIsPoint ? Point(a) : LineFrom(a));
     AddEnd(b, c.secondIsPoint ? Point(b) : LineFrom(b));
-    EXPECT_EQ(AlignAndCountRedundant(m_Items), RESULT_OK);
+    AlignAndCountRedundant(m_Items);
     EXPECT_EQ(Flag(0), c.firstFlagged);
     EXPECT_EQ(Flag(1), c.secondFlagged);
     const std::wstring log = cadhost::DebugLogText();
@@ -331,7 +331,7 @@ TEST_F(RedundantPointsTest, PayloadsOfNoEndAreTracedAndPassedOver)
     GridPoint other;
     other.payload = 42;
     m_Items.push_back(other);
-    EXPECT_EQ(AlignAndCountRedundant(m_Items), RESULT_OK);
+    AlignAndCountRedundant(m_Items);
     const std::wstring log = cadhost::DebugLogText();
     EXPECT_NE(log.find(L"\nError 12-12"), std::wstring::npos);
     EXPECT_NE(log.find(L"\nError 12-11"), std::wstring::npos);
@@ -341,13 +341,13 @@ TEST_F(RedundantPointsTest, PayloadsOfNoEndAreTracedAndPassedOver)
 TEST_F(RedundantPointsTest, OneItemIsLeftAsItIs)
 {
     AddEnd({3, 4}, LineFrom({3, 4}));
-    EXPECT_EQ(AlignAndCountRedundant(m_Items), RESULT_OK);
+    AlignAndCountRedundant(m_Items);
     EXPECT_EQ(m_Items[0].x, 3.0);
     EXPECT_FALSE(Flag(0));
     CKlvElement* line = m_List.back();
     m_Items.clear();
     AddSplit({3, 4}, {line});
-    EXPECT_EQ(MergeNearPointSets(m_Items), RESULT_OK);
+    MergeNearPointSets(m_Items);
     EXPECT_EQ(m_Items[0].x, 3.0);
     EXPECT_EQ(Set(0), std::vector<CKlvElement*>{line});
 }
@@ -364,7 +364,7 @@ TEST_F(RedundantPointsTest, SplitPointsMergeIntoTheFirstThatReachesThem)
     AddSplit({0.75 * f, 0}, {b});
     AddSplit({1.5 * f, 0}, {c});
     AddSplit({0.1 * f, 0}, {});
-    EXPECT_EQ(MergeNearPointSets(m_Items), RESULT_OK);
+    MergeNearPointSets(m_Items);
     EXPECT_EQ(Set(0), (std::vector<CKlvElement*>{a, b, d}));
     EXPECT_TRUE(Set(1).empty());
     EXPECT_EQ(Set(2), std::vector<CKlvElement*>{c});

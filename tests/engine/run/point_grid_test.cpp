@@ -115,7 +115,7 @@ TEST_F(PointGridTest, MovesItsItemsIntoTheLocalFrameOfItsBasePoint)
     CPointGrid::ToWorld(items, grid.m_BasePoint);
     ExpectPoint(items[1].x, items[1].y, AcGePoint2d(1010, 1000));
     AcGePoint2d p(1, 2);
-    EXPECT_EQ(TranslatePoint(p, AcGePoint2d(1, 1), AcGePoint2d(4, -1)), RESULT_OK);
+    TranslatePoint(p, AcGePoint2d(1, 1), AcGePoint2d(4, -1));
     ExpectPoint(p.x, p.y, AcGePoint2d(4, 0));
 }
 
@@ -254,7 +254,7 @@ TEST_F(PointGridTest, QueryCellAndRingReportCellsOutsideTheGrid)
     grid.SetQueryPoints(&items);
     GridHitList hits{&items[0]};
     EXPECT_EQ(grid.QueryCell(4, 0, 1.0, hits), 0u);
-    EXPECT_EQ(grid.QueryRing(1, 4, 0, 1.0, hits), RESULT_OK);
+    grid.QueryRing(1, 4, 0, 1.0, hits);
     EXPECT_EQ(ErrorBoxTexts(), (std::vector<std::wstring>{L"Error #PO04", L"Error #PO06"}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(PointGridTest, QueryAllKeepsOnlyTheHitsOfTheLastQueryPoint)
     const GridPointVector queries{items[0], items[3]};
     grid.SetQueryPoints(&queries);
     GridHitList hits;
-    EXPECT_EQ(grid.QueryAll(hits, 0.5), RESULT_OK);
+    grid.QueryAll(hits, 0.5);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], &items[3]);
 }

@@ -39,7 +39,6 @@ TEST_F(ComputeTest, LoneCircleBecomesOneLoop)
     EXPECT_TRUE(job->m_WorkItems.empty());
     EXPECT_TRUE(job->m_UsedElements.empty());
     EXPECT_FALSE(job->m_Elements.empty());
-    EXPECT_FALSE(job->m_LayerId.isNull());
     EXPECT_TRUE(g_WorkPlane.normal().isEqualTo(AcGeVector3d::kZAxis));
     EXPECT_TRUE(job->m_Plane.isCoplanarTo(g_WorkPlane));
 }
@@ -80,6 +79,27 @@ TEST_F(ComputeTest, FiguresGiveTheirOutlines)
              t.add(new AcDbCircle(AcGePoint3d(4, 1, 0), AcGeVector3d::kZAxis, 2.0));
          },
          {4 * kPi}},
+        {"upright circle standing on the plane: not flattened into a loop", [](ComputeTest& t) {
+             t.addSquare(0, 0, 10);
+             t.add(new AcDbCircle(AcGePoint3d(20, 0, 0), AcGeVector3d::kYAxis, 2.0));
+         },
+         {100.0}},
+        {"upright circle above the plane: its failed projection is dropped", [](ComputeTest& t) {
+             t.addSquare(0, 0, 10);
+             t.add(new AcDbCircle(AcGePoint3d(20, 0, 5), AcGeVector3d::kYAxis, 2.0));
+         },
+         {100.0}},
+        {"flat circle across a tilted plane: projected as an ellipse", [](ComputeTest& t) {
+             // The plane holds the x axis and rises at 60 degrees; the
+             // circle's diameter on the x axis lies in it.
+             const AcGeVector3d up(0, std::cos(kPi / 3), std::sin(kPi / 3));
+             const auto at = [&up](double x, double v) { return AcGePoint3d(x, 0, 0) + up * v; };
+             for (const auto& side : {std::make_pair(at(10, 1), at(14, 1)), std::make_pair(at(14, 1), at(14, 5)),
+                                      std::make_pair(at(14, 5), at(10, 5)), std::make_pair(at(10, 5), at(10, 1))})
+                 t.add(new AcDbLine(side.first, side.second));
+             t.add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0));
+         },
+         {16.0, 4 * kPi * 0.5}},
     };
     for (const FigureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +108,8 @@ TEST_F(ComputeTest, FiguresGiveTheirOutlines)
         c.draw(*this);
         ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
         const std::vector<double> areas = loopAreas();
-        ASSERT_EQ(areas.size(), c.areas.size());
-        for (size_t i = 0; i < areas.size(); ++i)
+        EXPECT_EQ(areas.size(), c.areas.size());
+        for (size_t i = 0; i < std::min(areas.size(), c.areas.size()); ++i)
             EXPECT_NEAR(areas[i], c.areas[i], 0.01 * c.areas[i]) << "loop " << i;
         EXPECT_EQ(g_WorkStage, 2);
         EXPECT_TRUE(job->m_ObjectBase.empty());
@@ -225,6 +245,34 @@ TEST_F(ComputeTest, SelfCrossingSplineIsReplacedByItsPieces)
     EXPECT_EQ(job->m_ObjectBase.left.count(source), 3u);
 }
 
+TEST_F(ComputeTest, SelfCrossingSplinesAreCutByThisRunsTolerance)
+{
+    // A small part: a degree-1 spline whose first leg is crossed twice, 2e-6
+    // apart, thousands of this drawing's elemental tolerances but within the
+    // one of a drawing of ordinary size.
+    const std::vector<AcGePoint3d> corners = {AcGePoint3d(0, 0, 0),          AcGePoint3d(1e-3, 0, 0),
+                                              AcGePoint3d(1e-3, 1e-3, 0),    AcGePoint3d(0.5e-3, 1e-3, 0),
+                                              AcGePoint3d(0.5e-3, -1e-3, 0), AcGePoint3d(0.504e-3, 1e-3, 0)};
+    for (const double earlier : {0.0, 1e-5}) {
+        SCOPED_TRACE(earlier);
+        TearDown();
+        SetUp();
+        // What the run before left.
+        g_RunParameters.m_ElementalFuzz = earlier;
+        AcGePoint3dArray points;
+        for (const AcGePoint3d& p : corners)
+            points.append(p);
+        AcGeDoubleArray knots, weights;
+        for (double k : {0.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 5.0})
+            knots.append(k);
+        add(new AcDbSpline(1, false, false, false, points, knots, weights));
+        SplitSelfCrossingSplines(job->m_ObjectBase);
+        EXPECT_EQ(job->m_ObjectBase.size(), 6u);
+        EXPECT_LT(g_RunParameters.m_ElementalFuzz, 1e-7);
+        job->ClearObjectBase();
+    }
+}
+
 TEST_F(ComputeTest, DownwardPlaneIsFlipped)
 {
     const AcGePoint3d centre(4, 5, 3);
@@ -266,32 +314,31 @@ TEST_F(ComputeTest, ParallelPlanesOfEqualCountTakeTheLaterOne)
         EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 0.01 * kPi * radii[i] * radii[i]) << i;
 }
 
-TEST_F(ComputeTest, OutputLayerFollowsTheSettings)
+TEST_F(ComputeTest, TheStageLeavesTheLayersAsTheyWere)
 {
-    const struct {
-        const char* name;
-        uint8_t mode;
-        std::wstring favourite;
-        std::wstring expected;
-    } cases[] = {
-        {"current layer", 0, L"Chosen", L"0"},
-        {"chosen layer, made when missing", 1, L"Chosen", L"Chosen"},
-        {"no layer mode: the product's layer", 7, L"Chosen", L"Velmora"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        m_Settings.m_layer_mode = c.mode;
-        m_Settings.m_favorite_layer_name = c.favourite;
-        addSquare(0, 0, 1);
-        ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
-        ASSERT_FALSE(job->m_LayerId.isNull());
-        AcDbObjectPointer<AcDbLayerTableRecord> layer(job->m_LayerId, AcDb::kForRead);
-        ASSERT_EQ(layer.openStatus(), Acad::eOk);
-        std::wstring name;
-        layer->getName(name);
-        EXPECT_EQ(name, c.expected);
+    // The output layer is the writer's to make usable, once there is
+    // something to write: a run that finds no loop changes no layer.
+    const AcDbObjectId current = cadhost::db::AddLayer(L"Frozen");
+    {
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(current, AcDb::kForWrite);
+        layer->setIsFrozen(true);
+        layer->setIsOff(true);
+    }
+    db->setClayer(current);
+    for (const uint8_t mode : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_Settings.m_layer_mode = mode;
+        m_Settings.m_favorite_layer_name = L"Chosen";
+        add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+        addSquare(10, 0, 2);
+        EXPECT_EQ(job->ComputeBoundaries(), RESULT_OK);
+        EXPECT_TRUE(job->m_LayerId.isNull());
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(current, AcDb::kForRead);
+        EXPECT_TRUE(layer->isFrozen());
+        EXPECT_TRUE(layer->isOff());
+        AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
+        EXPECT_FALSE(table->has(L"Chosen"));
+        EXPECT_FALSE(table->has(L"Velmora"));
     }
 }
 
@@ -346,7 +393,7 @@ TEST_F(ComputeTest, SplinesBecomeElementsByTheSplineMode)
         std::list<AcRxObject*> entities = {spline.get()};
         job->m_Fuzz = CFuzzEstimate(entities);
         ElementList elements;
-        ASSERT_EQ(job->BuildElements(entities, elements), RESULT_OK);
+        job->BuildElements(entities, elements);
         ASSERT_FALSE(elements.empty());
         AcGePoint3d start, end;
         spline->getStartPoint(start);

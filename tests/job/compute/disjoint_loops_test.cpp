@@ -12,6 +12,7 @@
 #include "../engine/node_graph_fixture.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/DisjointLoops.h"
+#include "job/compute/EnclosingLoops.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(EnclosedComponentsTest, DropsComponentsInsideTheLoopsUntilOneLiesOutside)
     BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
     ASSERT_EQ(graph.size(), 12u);
     const std::list<CKlvClosedLoop> loops{SquareLoop(100, 100, 1), SquareLoop(0, 0, 10)};
-    EXPECT_EQ(RemoveEnclosedComponents(graph, loops), RESULT_OK);
+    RemoveEnclosedComponents(graph, loops);
     ASSERT_EQ(graph.size(), 4u);
     EXPECT_GE(NodePoint(*graph.begin()->second.begin()).x, 20.0);
 }
@@ -181,7 +182,31 @@ TEST_F(EnclosedComponentsTest, AComponentOnALoopsOutlineStays)
     RemoveEnclosedComponents(graph, loops);
     EXPECT_EQ(graph.size(), 4u);
     BoundaryNodeMap empty;
-    EXPECT_EQ(RemoveEnclosedComponents(empty, loops), RESULT_OK);
+    RemoveEnclosedComponents(empty, loops);
+    EXPECT_TRUE(empty.empty());
+}
+
+// Loops join the index one by one as the tracer finds them; only a point
+// strictly inside one of them counts, not one that merely lies in its box.
+TEST(EnclosingLoopsTest, HoldsAPointOnlyWhereALoopAddedSoFarEnclosesIt)
+{
+    const std::list<CKlvClosedLoop> loops{
+        LoopOf({AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 2), AcGePoint2d(2, 2), AcGePoint2d(2, 10),
+                AcGePoint2d(0, 10)}),
+        SquareLoop(20, 0, 4), CKlvClosedLoop()};
+    CEnclosingLoops index;
+    const AcGePoint2d inFirst(1, 5), inBoxOfFirstOnly(6, 6), inSecond(22, 2), onSecond(20, 2);
+    for (const CKlvClosedLoop& loop : loops)
+        index.Add(loop);
+    EXPECT_TRUE(index.Encloses(inFirst));
+    EXPECT_FALSE(index.Encloses(inBoxOfFirstOnly));
+    EXPECT_TRUE(index.Encloses(inSecond));
+    EXPECT_FALSE(index.Encloses(onSecond));
+    EXPECT_FALSE(index.Encloses(AcGePoint2d(std::numeric_limits<double>::quiet_NaN(), 5)));
+    CEnclosingLoops first;
+    first.Add(loops.front());
+    EXPECT_FALSE(first.Encloses(inSecond));
+    EXPECT_TRUE(CEnclosingLoops(loops).Encloses(inSecond));
 }
 
 }  // namespace

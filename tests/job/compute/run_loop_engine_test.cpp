@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/passes/WorkItems.h"
 #include "frame/ResultCodes.h"
 #include "job/compute/RunLoopEngine.h"
+#include "job/output/LoopEntities.h"
 #include "engine/hull/HullRegistry.h"
 #include "win/kernel.h"
 
@@ -85,6 +88,62 @@ TEST_F(LoopEngineTest, ClosedCurvesOfNoAreaGiveNoLoop)
     const std::vector<double> areas = loopAreas();
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_NEAR(areas[0], 16.0, 1e-9);
+}
+
+// The farthest the outline written for the loop strays from the curve.
+double OutlineStray(const CKlvClosedLoop& loop, const AcDbCurve& curve)
+{
+    LoopEntityList entities;
+    CreateLoopEntities(loop, OUTPUT_POLYLINE, entities);
+    if (entities.size() != 1)
+        return 1e300;
+    std::unique_ptr<AcDbPolyline> outline(AcDbPolyline::cast(entities.front()));
+    double stray = 0.0;
+    const int steps = 32;
+    for (unsigned int i = 0; i < outline->numVerts(); ++i) {
+        for (int k = 0; k < steps; ++k) {
+            AcGePoint3d p, q;
+            outline->getPointAtParam(i + static_cast<double>(k) / steps, p);
+            curve.getClosestPointTo(p, q);
+            stray = std::max(stray, p.distanceTo(q));
+        }
+    }
+    return stray;
+}
+
+TEST_F(LoopEngineTest, ClosedCurvesAreFollowedWithinTheMainTolerance)
+{
+    // The spline as lines and arcs from the start, and as a closed spline.
+    for (const int32_t splineMode : {0, 1}) {
+        SCOPED_TRACE(splineMode ? "accelerated spline mode" : "standard spline mode");
+        TearDown();
+        SetUp();
+        m_Settings.m_spline_mode = splineMode;
+        AcGePoint3dArray fit;
+        for (int i = 0; i <= 8; ++i) {
+            const double a = 2 * kPi * (i % 8) / 8, r = 20 + 5 * std::cos(3 * a);
+            fit.append(AcGePoint3d(200 + r * std::cos(a), r * std::sin(a), 0));
+        }
+        AcDbSpline* spline = new AcDbSpline(fit);
+        AcDbEllipse* ellipse =
+            new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(50, 0, 0), 0.4);
+        add(spline);
+        add(ellipse);
+        prepare();
+        ASSERT_EQ(job->RunLoopEngine(), RESULT_OK);
+        ASSERT_EQ(job->m_Loops.size(), 2u);
+        const double tolerance = g_RunParameters.m_MainFuzz;
+        ASSERT_GT(tolerance, 0.0);
+        for (const CKlvClosedLoop& loop : job->m_Loops) {
+            const bool isEllipse = loop.m_Envelope.min_corner().x < 100;
+            SCOPED_TRACE(isEllipse ? "full ellipse" : "closed spline");
+            const AcDbCurve& curve = isEllipse ? static_cast<AcDbCurve&>(*ellipse) : *spline;
+            EXPECT_LE(OutlineStray(loop, curve), tolerance);
+            if (isEllipse) {
+                EXPECT_NEAR(loop.m_Area, kPi * 50 * 20, 1e-3 * kPi * 50 * 20);
+            }
+        }
+    }
 }
 
 TEST_F(LoopEngineTest, CancelDestroysTheTakenElementsAndEmptiesTheLoops)

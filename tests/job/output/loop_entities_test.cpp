@@ -16,7 +16,7 @@ class LoopEntitiesTest : public OutputTest {};
 PolylineVertexList VerticesOf(const CKlvClosedLoop& loop)
 {
     PolylineVertexList vertices;
-    EXPECT_EQ(BuildPolylineVertices(loop.m_Entries, vertices), RESULT_OK);
+    BuildPolylineVertices(loop.m_Entries, vertices);
     return vertices;
 }
 
@@ -200,7 +200,7 @@ TEST_F(LoopEntitiesTest, ACircleBecomesTwoHalfCirclesOfBulgeOne)
 {
     const CKlvClosedLoop loop = CircleLoop(5, 5, 2);
     EntityListOwner made;
-    EXPECT_EQ(CreateLoopEntities(loop, OUTPUT_POLYLINE, made.list), RESULT_OK);
+    CreateLoopEntities(loop, OUTPUT_POLYLINE, made.list);
     AcDbPolyline* polyline = SoleEntity<AcDbPolyline>(made.list);
     ASSERT_NE(polyline, nullptr);
     EXPECT_TRUE(polyline->isClosed());
@@ -258,7 +258,7 @@ TEST_F(LoopEntitiesTest, ACancelEmptiesTheVerticesAndGoesOn)
 TEST_F(LoopEntitiesTest, NoEntriesGiveNoVertices)
 {
     PolylineVertexList vertices;
-    EXPECT_EQ(BuildPolylineVertices(LoopBimap(), vertices), RESULT_OK);
+    BuildPolylineVertices(LoopBimap(), vertices);
     EXPECT_TRUE(vertices.empty());
 }
 
@@ -280,7 +280,7 @@ TEST_F(LoopEntitiesTest, EachKindMakesItsEntitiesInOrder)
     };
     for (const KindCase& c : cases) {
         EntityListOwner made;
-        EXPECT_EQ(CreateLoopEntities(square, c.kind, made.list), RESULT_OK);
+        CreateLoopEntities(square, c.kind, made.list);
         std::vector<AcRxClass*> classes;
         for (AcDbEntity* entity : made.list)
             classes.push_back(entity->isA());
@@ -329,7 +329,7 @@ TEST_F(LoopEntitiesTest, TheHatchIsSolidWithTheOutlineAndItsIslands)
     square.m_Islands.push_back({});
     const PolylineVertexList vertices = VerticesOf(square);
     EntityListOwner made;
-    EXPECT_EQ(CreateSolidHatch(square, vertices, made.list), RESULT_OK);
+    CreateSolidHatch(square, vertices, made.list);
     AcDbHatch* hatch = SoleEntity<AcDbHatch>(made.list);
     ASSERT_NE(hatch, nullptr);
     EXPECT_TRUE(hatch->isSolidFill());
@@ -367,7 +367,7 @@ TEST_F(LoopEntitiesTest, TheWipeoutMasksTheRingInPlaneCoordinates)
     const LoopRing& ring = square.m_Polygon.outer();
     ASSERT_EQ(ring.size(), 5u);
     EntityListOwner made;
-    EXPECT_EQ(CreateLoopWipeout(ring, made.list), RESULT_OK);
+    CreateLoopWipeout(ring, made.list);
     AcDbWipeout* wipeout = SoleEntity<AcDbWipeout>(made.list);
     ASSERT_NE(wipeout, nullptr);
     EXPECT_EQ(wipeout->clipBoundaryType(), AcDb::kPoly);
@@ -391,7 +391,7 @@ TEST_F(LoopEntitiesTest, ARefusedWipeoutIsNotMade)
         cadhost::db::ClearFailures();
         cadhost::db::SetFailure(failure, true);
         EntityListOwner made;
-        EXPECT_EQ(CreateLoopWipeout(square.m_Polygon.outer(), made.list), RESULT_OK);
+        CreateLoopWipeout(square.m_Polygon.outer(), made.list);
         EXPECT_TRUE(made.list.empty()) << static_cast<int>(failure);
     }
     cadhost::db::ClearFailures();

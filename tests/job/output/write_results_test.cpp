@@ -21,7 +21,8 @@ public:
         m_Job = std::make_unique<CDivData>();
         m_Job->m_OwnerBlockId = cadhost::db::ModelSpaceId();
         m_Layer = cadhost::db::AddLayer(L"Boundaries");
-        m_Job->m_LayerId = m_Layer;
+        m_Settings.m_layer_mode = 1;
+        m_Settings.m_favorite_layer_name = L"Boundaries";
         cadhost::db::ClearDocLockEvents();
     }
     void TearDown() override
@@ -91,6 +92,15 @@ public:
         return n;
     }
 
+    AcDbObjectId FindLayer(const std::wstring& name)
+    {
+        AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
+        AcDbObjectId id;
+        if (table.openStatus() == Acad::eOk)
+            table->getAt(name.c_str(), id);
+        return id;
+    }
+
     std::unique_ptr<CDivData> m_Job;
     AcDbObjectId m_Layer;
 };
@@ -99,6 +109,43 @@ TEST_F(WriteResultsTest, NoLoopsWriteNothing)
 {
     EXPECT_EQ(m_Job->WriteResults(), RESULT_FAIL);
     EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(WriteResultsTest, TheOutputLayerFollowsTheSettingsAndIsMadeOnlyWhenALoopIsWritten)
+{
+    const struct {
+        const char* name;
+        uint8_t mode;
+        std::wstring favourite;
+        std::wstring expected;
+    } cases[] = {
+        {"current layer", 0, L"Chosen", L"0"},
+        {"chosen layer, made when missing", 1, L"Chosen", L"Chosen"},
+        {"no layer mode: the product's layer", 7, L"Chosen", L"Velmora"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_Settings.m_layer_mode = c.mode;
+        m_Settings.m_favorite_layer_name = c.favourite;
+        // Only loops the choice dropped: nothing to write, no layer made.
+        m_Job->m_Loops.push_back(SquareLoop(0, 0, 4));
+        m_Job->m_Loops.back().SetMarked();
+        EXPECT_EQ(m_Job->WriteResults(), RESULT_OK);
+        EXPECT_TRUE(m_Job->m_LayerId.isNull());
+        if (c.expected != L"0") {
+            EXPECT_TRUE(FindLayer(c.expected).isNull());
+        }
+        m_Job->m_Loops.push_back(SquareLoop(0, 0, 4));
+        EXPECT_EQ(m_Job->WriteResults(), RESULT_OK);
+        ASSERT_FALSE(m_Job->m_LayerId.isNull());
+        EXPECT_EQ(FindLayer(c.expected), m_Job->m_LayerId);
+        const std::vector<AcDbObjectId> ids = Written();
+        ASSERT_EQ(ids.size(), 1u);
+        AcDbObjectPointer<AcDbEntity> polyline(ids.front(), AcDb::kForRead);
+        EXPECT_EQ(polyline->layerId(), m_Job->m_LayerId);
+    }
 }
 
 TEST_F(WriteResultsTest, EachLoopBecomesAClosedPolylineOnTheOutputLayer)
@@ -181,8 +228,9 @@ TEST_F(WriteResultsTest, TheGroupIsMadeUnderADocumentLock)
     const std::thread::id stageId = stage.get_id();
     stage.join();
     ASSERT_EQ(Groups().size(), 1u);
-    // One lock for each of the two appends, one for the group.
-    EXPECT_EQ(AcquiredLocks(), 3u);
+    // One lock for the output layer, one for each of the two appends, one
+    // for the group.
+    EXPECT_EQ(AcquiredLocks(), 4u);
     for (const auto& e : cadhost::db::DocLockEvents())
         EXPECT_EQ(e.thread, stageId);
     EXPECT_EQ(cadhost::db::DocLockDepth(db), 0);

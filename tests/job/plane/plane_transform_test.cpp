@@ -83,7 +83,7 @@ TEST_F(PlaneTransformTest, CurvesOfAPlaneComeIntoTheXYPlaneAndGoBack)
         for (const ObjectEntry& entry : list)
             before.push_back(Samples(*AcDbCurve::cast(EntryObject(entry))));
 
-        EXPECT_EQ(CDivData::TransformObjectsToXYPlane(list, c.plane), RESULT_OK);
+        CDivData::TransformObjectsToXYPlane(list, c.plane);
         size_t k = 0;
         for (const ObjectEntry& entry : list) {
             const std::vector<AcGePoint3d> flat = Samples(*AcDbCurve::cast(EntryObject(entry)));
@@ -134,7 +134,7 @@ TEST_F(PlaneTransformTest, AnArcTurnedToTheOtherNormalCoversTheSamePoints)
         AcDbArc arc(AcGePoint3d(2, 3, 4), c.normal, 1.5, c.start, c.end);
         const std::vector<AcGePoint3d> before = Samples(arc);
         const double sweep = arc.totalAngle();
-        EXPECT_EQ(NormalizeCurveOrientation(&arc, -c.normal), RESULT_OK);
+        NormalizeCurveOrientation(&arc, -c.normal);
         EXPECT_TRUE(arc.normal().isCodirectionalTo(-c.normal));
         EXPECT_NEAR(arc.totalAngle(), sweep, 1e-9);
         EXPECT_GE(arc.startAngle(), 0.0);
@@ -153,7 +153,7 @@ TEST_F(PlaneTransformTest, LinesAndCirclesTakeTheNormalAndOthersAreLeftAlone)
     AcDbEllipse ellipse(AcGePoint3d::kOrigin, -up, AcGeVector3d(2, 0, 0), 0.5, 0.0, 2 * kPi);
     AcDbArc facing(AcGePoint3d::kOrigin, up, 1.0, 0.5, 1.5);
     for (AcRxObject* object : std::vector<AcRxObject*>{&line, &circle, &ellipse, &facing, nullptr})
-        EXPECT_EQ(NormalizeCurveOrientation(object, up), RESULT_OK);
+        NormalizeCurveOrientation(object, up);
     EXPECT_TRUE(line.normal().isEqualTo(up));
     EXPECT_TRUE(line.startPoint().isEqualTo(AcGePoint3d(0, 0, 0)));
     EXPECT_TRUE(circle.normal().isEqualTo(up));

@@ -294,6 +294,44 @@ TEST_F(ExplodeBlocksTest, FailuresOfTheHostLeaveTheReferenceOut)
     cadhost::db::SetFailure(cadhost::db::Failure::DeepClone, false);
 }
 
+// A line that refuses to be erased, and so do its copies.
+class CStubbornLine : public AcDbLine {
+public:
+    using AcDbLine::AcDbLine;
+    AcRxObject* clone() const override { return new CStubbornLine(*this); }
+
+protected:
+    Acad::ErrorStatus subErase(bool) override { return Acad::eNotApplicable; }
+};
+
+TEST_F(ExplodeBlocksTest, APieceLeftInTheRecordIsNotTakenAgainByTheNextReference)
+{
+    const AcDbObjectId block =
+        addBlock(L"B", {new CStubbornLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), line(0, 0, 0, 1)});
+    const AcDbObjectId first = addReference(block, AcGePoint3d(0, 0, 0));
+    const AcDbObjectId second = addReference(block, AcGePoint3d(10, 0, 0));
+    const AcDbObjectId third = addReference(block, AcGePoint3d(20, 0, 0));
+    const std::vector<ReadPiece> pieces = readAll();
+    // Each reference gives its own two lines, in its own place.
+    ASSERT_EQ(pieces.size(), 6u);
+    for (const AcDbObjectId& reference : {first, second, third}) {
+        const double x = reference == first ? 0 : reference == second ? 10 : 20;
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(HasSegment(pieces, {x, 0, 0}, {x + 1, 0, 0}));
+        EXPECT_TRUE(HasSegment(pieces, {x, 0, 0}, {x, 1, 0}));
+        int count = 0;
+        for (const ReadPiece& piece : pieces) {
+            if (piece.source != reference)
+                continue;
+            ++count;
+            EXPECT_NEAR(std::min(piece.start.x, piece.end.x), x, 1e-9);
+        }
+        EXPECT_EQ(count, 2);
+    }
+    // One box for each piece that would not go, not one more per reference.
+    EXPECT_EQ(BoxTexts().size(), 3u);
+}
+
 TEST_F(ExplodeBlocksTest, ACancelStopsAfterTheReferenceAtHand)
 {
     const AcDbObjectId block = addBlock(L"B", {line(0, 0, 1, 0)});

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "read_fixture.h"
-#include "frame/ResultCodes.h"
 #include "job/read/AssociativeArrays.h"
 #include "job/read/ExplodeEntities.h"
 
@@ -52,7 +51,7 @@ TEST_F(ExplodeEntitiesTest, ArraysInAListAreReplacedByTheirItems)
     const AcDbObjectId lineId = addLine(0, 0, 1, 1);
 
     ObjectIdList ids{plain, arrayId, lineId};
-    EXPECT_EQ(ExplodeAssociativeArray(ids), RESULT_OK);
+    ExplodeAssociativeArray(ids);
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids[0], plain);
     EXPECT_EQ(ids[1], lineId);

@@ -210,6 +210,27 @@ TEST_F(ReadSelectionTest, ACancelLeavesTheBaseEmpty)
     EXPECT_TRUE(readAll().empty());
 }
 
+// The user cancels while the polyline is being exploded.
+class CCancellingPolyline : public AcDbPolyline {
+public:
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override
+    {
+        g_AbortFlag = true;
+        return AcDbPolyline::explode(entitySet);
+    }
+};
+
+TEST_F(ReadSelectionTest, ACancelWhileReadingIsSeenBeforeTheNextEntity)
+{
+    CCancellingPolyline* polyline = new CCancellingPolyline();
+    for (unsigned int i = 0; i < 3; ++i)
+        polyline->addVertexAt(i, AcGePoint2d(i, i * i));
+    addEntity(polyline);
+    addLine(0, 0, 1, 0);
+    addLine(5, 0, 6, 0);
+    EXPECT_TRUE(readAll().empty());
+}
+
 TEST_F(ReadSelectionTest, AJobClearsAnEarlierCancel)
 {
     addLine(0, 0, 1, 0);

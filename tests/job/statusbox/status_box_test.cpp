@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <boost/thread/thread.hpp>
 
 #include "job_fixture.h"
 #include "base/hostio.h"
@@ -16,6 +19,7 @@
 #include "job/statusbox/DataDialog.h"
 #include "job/statusbox/GdiPlusBitmap.h"
 #include "job/statusbox/ParentBackground.h"
+#include "resources/MessageIds.h"
 #include "win/atlwin.h"
 #include "win/gdi.h"
 #include "win/gdihost.h"
@@ -61,6 +65,24 @@ protected:
                                addLine(x + side, y + side, x, y + side), addLine(x, y + side, x, y)});
     }
 
+    // The polylines in model space.
+    static size_t CountOutlines()
+    {
+        size_t outlines = 0;
+        AcDbObjectPointer<AcDbBlockTableRecord> space(cadhost::db::ModelSpaceId(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) == Acad::eOk) {
+                outlines += entity->isA() == AcDbPolyline::desc();
+                entity->close();
+            }
+        }
+        delete it;
+        return outlines;
+    }
+
     std::unique_ptr<CAppContext> m_Context;
     std::unique_ptr<CDivData> m_Job;
 };
@@ -92,19 +114,7 @@ TEST_P(StatusBoxStages, EndsByItselfWithTheStatusTheStagesReached)
     EXPECT_NE(line.find(std::wstring(L"#206 | Status: | ") + GetParam().lastStatus), std::wstring::npos)
         << cadhost::ToUtf8(line);
     EXPECT_NE(line.find(L" <2>"), std::wstring::npos) << cadhost::ToUtf8(line);
-    size_t outlines = 0;
-    AcDbObjectPointer<AcDbBlockTableRecord> space(cadhost::db::ModelSpaceId(), AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-        AcDbEntity* entity = nullptr;
-        if (it->getEntity(entity, AcDb::kForRead) == Acad::eOk) {
-            outlines += entity->isA() == AcDbPolyline::desc();
-            entity->close();
-        }
-    }
-    delete it;
-    EXPECT_EQ(outlines, GetParam().outlines);
+    EXPECT_EQ(CountOutlines(), GetParam().outlines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,17 +127,84 @@ INSTANTIATE_TEST_SUITE_P(
                   L"Processing completed...", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StatusBoxTest, EscapeCancelsTheWorkAndEndsWith333)
+// A status box that cancels the way a user would at one moment of the run:
+// when the status line reaches a stage, with Escape (IDCANCEL) or the close box.
+class CCancellingBox : public CDataDialog {
+public:
+    CCancellingBox(LPARAM status, UINT message, int delayMs) : m_Status(status), m_Message(message), m_DelayMs(delayMs)
+    {
+    }
+    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
+                              DWORD dwMsgMapID) override
+    {
+        const BOOL handled = CDataDialog::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+        if (uMsg == WM_USER + 1 && lParam == m_Status && m_Message) {
+            const UINT message = m_Message;
+            m_Message = 0;
+            boost::this_thread::sleep(boost::posix_time::milliseconds(m_DelayMs));
+            ::SendMessageW(hWnd, message, message == WM_COMMAND ? IDCANCEL : 0, 0);
+        }
+        return handled;
+    }
+
+private:
+    LPARAM m_Status;
+    UINT m_Message;
+    int m_DelayMs;
+};
+
+struct CancelCase {
+    const char* name;
+    const wchar_t* script;  // a line for the box as it opens, or none
+    LPARAM status;          // the status line at which the box is cancelled
+    UINT message;
+    int delayMs;
+    INT_PTR code;
+    bool outlines;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusBoxCancel : public StatusBoxTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(StatusBoxCancel, EndsWith333WhileTheWorkRunsAnd2OnceItIsDone)
 {
-    addSquare(0, 0, 4);
-    cadhost::PushInput(L"@key ESC");
-    std::wstring line;
-    EXPECT_EQ(Run(line), DIALOG_RESULT_CANCELLED);
-    EXPECT_TRUE(g_AbortFlag);
+    const CancelCase& c = GetParam();
+    // A grid of crossing lines: the computation takes a while.
+    std::vector<AcDbObjectId> lines;
+    for (int i = 0; i <= 30; ++i) {
+        lines.push_back(addLine(0, i, 30, i));
+        lines.push_back(addLine(i, 0, i, 30));
+    }
+    cadhost::SetPickfirst(lines);
+    if (c.script)
+        cadhost::PushInput(c.script);
+    m_Job = std::make_unique<CDivData>();
+    CCancellingBox box(c.status, c.message, c.delayMs);
+    EXPECT_EQ(box.DoModal(nullptr), c.code);
+    EXPECT_EQ(g_AbortFlag, c.code == DIALOG_RESULT_CANCELLED);
     EXPECT_EQ(cadhost::PendingInput(), 0u);
-    EXPECT_NE(line.find(L"<333>"), std::wstring::npos) << cadhost::ToUtf8(line);
+    EXPECT_EQ(CountOutlines() > 0, c.outlines);
+    const std::wstring transcript = cadhost::TranscriptText();
+    const size_t at = transcript.find(L"[Dialog] VELMORA: #206");
+    ASSERT_NE(at, std::wstring::npos) << cadhost::ToUtf8(transcript);
+    const std::wstring end = c.code == DIALOG_RESULT_CANCELLED ? L"<333>" : L"<2>";
+    EXPECT_NE(transcript.find(end, at), std::wstring::npos) << cadhost::ToUtf8(transcript.substr(at));
     EXPECT_NE(cadhost::DebugLogText().find(L"\n--D OnCancel---"), std::wstring::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StatusBoxCancel,
+    ::testing::Values(
+        // Before the work thread has run: the box is running from its first moment.
+        CancelCase{"escape_as_it_opens", L"@key ESC", 0, 0, 0, DIALOG_RESULT_CANCELLED, false},
+        CancelCase{"escape_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_COMMAND, 0,
+                   DIALOG_RESULT_CANCELLED, false},
+        CancelCase{"close_box_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_CLOSE, 0,
+                   DIALOG_RESULT_CANCELLED, false},
+        // The outlines are written: Escape in the closing pause is no cancel.
+        CancelCase{"escape_in_the_closing_pause", nullptr, IDS_STATUS_COMPLETED, WM_COMMAND, 100, IDCANCEL, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusBoxText, ElapsedTimeShowsMinutesSecondsAndHundredths)
 {
