@@ -9,6 +9,8 @@ pkgs=(
   libsimpleini-dev libicu-dev
   libdxflib-dev libpng-dev libcairo2-dev libgeos-dev
   python3 python3-ezdxf
+  # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -95,7 +95,8 @@ public:
         const double pixels = c->getGeomExtents(box) == Acad::eOk
                                   ? (box.maxPoint() - box.minPoint()).length() * scale : 1e6;
         const int fine = static_cast<int>(std::min(1e6, std::max(8.0, std::ceil(pixels * 1.5))));
-        const int spans = static_cast<int>(std::ceil(t1 - t0));
+        // A long line's parameter range is its length: counted only as far as steps go.
+        const int spans = static_cast<int>(std::min(std::ceil(t1 - t0), 200000.0));
         // Polylines sample each segment alike, so every vertex is met exactly.
         const int perSpan = std::max(1, std::min(48, fine / std::max(1, spans)));
         int steps = AcDbLine::cast(c) ? 1 : std::min(256, fine);

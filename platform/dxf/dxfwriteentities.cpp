@@ -215,11 +215,10 @@ void Text(const Out& out, const AcDbText* e, bool multiline)
         out.dxfString(100, "AcDbMText");
         out.point(10, e->position());
         out.dxfReal(40, e->height() > 0.0 ? e->height() : 1.0);
-        // Long contents go in pieces of 250 characters, the last one under code 1.
-        while (text.size() > 250) {
-            out.wide(3, text.substr(0, 250));
-            text.erase(0, 250);
-        }
+        // Long contents go in pieces of 250 characters, the last one under code 1;
+        // fewer where a code page writes them as escapes of up to 14 bytes each.
+        for (size_t n; (n = out.wideFit(text, 250)) < text.size(); text.erase(0, n))
+            out.wide(3, text.substr(0, n));
         out.wide(1, text);
         if (!IsDefaultNormal(n))
             out.normal(n);

@@ -70,6 +70,18 @@ void Out::dxfString(int gc, const std::string& value) const { line(gc, value.c_s
 // the rest; line breaks would break the pair structure and are dropped.
 void Out::wide(int gc, const std::wstring& value) const { line(gc, m_encoding.encode(value).c_str()); }
 
+size_t Out::wideFit(const std::wstring& value, size_t most) const
+{
+    const size_t room = DL_DXF_MAXLINE - 3;
+    size_t n = 0, bytes = 0;
+    for (; n < value.size() && n < most; ++n) {
+        bytes += m_encoding.encode(value.substr(n, 1)).size();
+        if (bytes > room && n > 0)
+            break;
+    }
+    return n;
+}
+
 void Out::point(int gc, const AcGePoint3d& p) const
 {
     dxfReal(gc, p.x);

@@ -26,6 +26,9 @@ public:
     void dxfString(int gc, const char* value) const override;
     void dxfString(int gc, const std::string& value) const override;
     void wide(int gc, const std::wstring& value) const;
+    // How many characters of the start of `value`, at most `most`, a value
+    // line holds as written: a reader takes lines of DL_DXF_MAXLINE - 3 bytes.
+    size_t wideFit(const std::wstring& value, size_t most) const;
     void handle64(int gc, Adesk::UInt64 h) const;
     void point(int gc, const AcGePoint3d& p) const;
     void point2(int gc, double x, double y) const;

@@ -449,6 +449,11 @@ void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits)
     double lo = c.lowerParam(), hi = c.upperParam();
     double ptol = 1e-9 * (hi - lo);
     const SpanLengths lengths(c, tol);
+    // Where a crossing is kept already, mergeHits would drop another: it is
+    // dropped before its loop is measured. A stretch of the curve that stays
+    // at one point (coincident control points) meets itself in every pair of
+    // its pieces.
+    std::vector<AcGePoint2d> kept;
     forOverlappingLeaves(lv, lv, [&](size_t i, size_t j, const Leaf& x, const Leaf& y) {
         // Neighbouring flat pieces meet only at their shared end.
         if (j < i + 2 || (closed && i == 0 && j + 1 == n))
@@ -460,10 +465,19 @@ void selfIntersect(const AcGeCurve2d& c, double tol, std::vector<Hit>& hits)
         if (t1 > t2)
             std::swap(t1, t2);
         bool seam = closed && t1 - lo <= ptol && hi - t2 <= ptol;
+        if (!(t2 - t1 > ptol) || seam)
+            return;
+        const AcGePoint2d p = c.evalPoint(t1);
+        if (!(p.distanceTo(c.evalPoint(t2)) <= tol))
+            return;
+        for (const AcGePoint2d& k : kept)
+            if (k.distanceTo(p) <= tol)
+                return;
         // A loop shorter than kMinLoop tolerances is a cusp or noise, not a crossing.
-        if (t2 - t1 > ptol && !seam && c.evalPoint(t1).distanceTo(c.evalPoint(t2)) <= tol &&
-            lengths.longerThan(t1, t2, kMinLoop * tol))
+        if (lengths.longerThan(t1, t2, kMinLoop * tol)) {
             hits.push_back({t1, t2});
+            kept.push_back(p);
+        }
     });
     mergeHits(c, tol, hits);
 }
