@@ -131,7 +131,7 @@ def objects(doc):
     return {(o.dxftype(), o.dxf.handle) for o in doc.objects}
 
 
-def main(inp, out, added, by_kind):
+def main(inp, out, added, by_kind=False):
     a, b = ezdxf.readfile(inp), ezdxf.readfile(out)
     problems = []
     auditor = b.audit()
