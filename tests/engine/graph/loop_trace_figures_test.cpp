@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "node_graph_fixture.h"
+#include "engine/graph/LoopPieces.h"
 #include "engine/graph/LoopTrace.h"
 #include "ge/acge.h"
 
@@ -63,7 +64,8 @@ void ExpectClosedChain(const LoopBimap& loop)
     }
 }
 
-// What the engine worker does with a graph: trace, strip, until it is empty.
+// What the engine worker does with a graph: trace, strip, until it is
+// empty; a walk that touches itself comes apart into its outlines.
 std::vector<LoopBimap> TraceAll(BoundaryNodeMap& graph)
 {
     std::vector<LoopBimap> loops;
@@ -83,7 +85,8 @@ std::vector<LoopBimap> TraceAll(BoundaryNodeMap& graph)
             EXPECT_TRUE(seen.insert(it->second.GetElement()).second) << "an element in two loops";
         ExpectClosedChain(loop);
         RemoveLoopFromGraph(graph, loop);
-        loops.push_back(loop);
+        for (LoopBimap& piece : SplitAtRepeatedNodes(loop))
+            loops.push_back(piece);
     }
     return loops;
 }
@@ -184,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Square(0, 0, 1);
                         t.Square(1, 1, 1);
                     },
-                    {{8, 2.0}}},
+                    {{4, 1.0}, {4, 1.0}}},
         TraceFigure{"SquaresJoinedByABridge",
                     [](NodeGraphTest& t) {
                         t.Square(0, 0, 1);
