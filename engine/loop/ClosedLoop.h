@@ -54,6 +54,9 @@ public:
     std::deque<ElementList::iterator> m_MergedElements;
     // Set when the choice of disjoint loops dropped the record.
     uint8_t m_Marked = 0;
+    // Loops cut from one traced walk where it passed a node twice carry the
+    // walk's number, others 0: they meet only at such nodes, side by side.
+    uint64_t m_Walk = 0;
 
 private:
     // Area, envelope and inner point of a traced loop's polygon.

@@ -24,6 +24,10 @@ typedef bgi::rtree<EnvelopeEntry, bgi::quadratic<16, 4>> EnvelopeTree;
 
 bool IsFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Outlines one walk gave where it touched itself lie side by side, each as
+// much a boundary as the other, as a union would give them.
+bool SameWalk(const CKlvClosedLoop& a, const CKlvClosedLoop& b) { return a.m_Walk != 0 && a.m_Walk == b.m_Walk; }
+
 }  // namespace
 
 bool IsPointInsideLoop(const CKlvClosedLoop& loop, const AcGePoint2d& point)
@@ -71,7 +75,7 @@ int SelectDisjointLoops(std::list<CKlvClosedLoop>& loops, LoopPositionList& chos
         for (const EnvelopeEntry& hit : hits) {
             CKlvClosedLoop& other = *boost::any_cast<LoopPosition>(positions[hit.second]);
             // The loop itself is among the hits and leaves the tree with them.
-            if (&other == &*it || LoopsIntersect(*it, other)) {
+            if (&other == &*it || (!SameWalk(*it, other) && LoopsIntersect(*it, other))) {
                 batch.push_back(hit);
                 other.SetMarked();
             }

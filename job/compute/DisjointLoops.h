@@ -13,7 +13,8 @@ class CEnclosingLoops;
 typedef std::deque<std::list<CKlvClosedLoop>::iterator> LoopPositionList;
 
 // Sorts the loops largest area first (stable) and appends the chosen ones'
-// positions in the order of choice; every mark is clear on return.
+// positions in the order of choice; loops of one walk never drop each other.
+// Every mark is clear on return.
 // RESULT_FAIL for an empty list, which leaves both unchanged; else RESULT_OK.
 int SelectDisjointLoops(std::list<CKlvClosedLoop>& loops, LoopPositionList& chosen);
 // Strictly inside the outer ring and outside every inner ring.

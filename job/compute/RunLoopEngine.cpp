@@ -5,10 +5,13 @@
 #include <boost/asio/post.hpp>
 #include <boost/geometry.hpp>
 #include <boost/thread/thread.hpp>
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
 #include "engine/passes/ClosedElements.h"
@@ -18,6 +21,7 @@
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/graph/LoopEars.h"
+#include "engine/graph/LoopPieces.h"
 #include "engine/graph/LoopTrace.h"
 #include "engine/graph/NodeGraph.h"
 #include "engine/passes/SecondPass.h"
@@ -77,6 +81,14 @@ void MoveClosedArcsAsCircles(ElementList& work, ElementList& closed)
             element->ArcToCircle();
 }
 
+// Loops cut from one walk share its number, which no other walk of the
+// process has, on any thread.
+uint64_t NewWalkNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 // A collapsed curve or a degenerate ellipse gives a loop of no area. A ring
 // narrower on average (twice its area over its length) than the flatness
 // tolerance is a hair along curves that lie within the tolerances of one
@@ -127,16 +139,22 @@ void TraceGraphLoops(BoundaryNodeMap& graph, std::list<CKlvClosedLoop>& loops)
         const size_t before = graph.size();
         const bool closed = TraceLoop(graph, loop) == RESULT_OK;
         RemoveLoopFromGraph(graph, loop);
-        if (closed)
+        if (closed) {
             CutLoopEars(loop);
-        if (closed && loop.size() > 1) {
-            loops.push_back(CKlvClosedLoop::FromTracedLoop(loop));
-            // Counter-clockwise: not an outline of the tracer's; no wider
-            // than the elemental tolerance: no outline at all.
-            if (EnclosesArea(loops.back()))
-                enclosing.Add(loops.back());
-            else
-                loops.pop_back();
+            std::vector<LoopBimap> pieces = SplitAtRepeatedNodes(loop);
+            const uint64_t walk = pieces.size() > 1 ? NewWalkNumber() : 0;
+            for (LoopBimap& piece : pieces) {
+                if (piece.size() < 2)
+                    continue;
+                loops.push_back(CKlvClosedLoop::FromTracedLoop(piece));
+                loops.back().m_Walk = walk;
+                // Counter-clockwise: not an outline of the tracer's; no wider
+                // than the elemental tolerance: no outline at all.
+                if (EnclosesArea(loops.back()))
+                    enclosing.Add(loops.back());
+                else
+                    loops.pop_back();
+            }
         }
         loop.clear();
         if (!graph.empty())

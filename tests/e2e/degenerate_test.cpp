@@ -95,9 +95,10 @@ void PrintTo(const TouchingCase& c, std::ostream* os) { *os << c.name; }
 
 class TouchingShapes : public DegenerateDrawing, public ::testing::WithParamInterface<TouchingCase> {};
 
-// Circles that touch become one outline round all of them, which passes each
-// touching point twice; a circle that a line only touches stays a circle.
-TEST_P(TouchingShapes, GiveTheOutlineRoundThemAll)
+// Circles that touch in a row give one clean ring each, which together cover
+// the union: the walk round all of them is cut where it comes back to a
+// touching point. A circle that a line only touches stays a circle.
+TEST_P(TouchingShapes, GiveOneCleanRingPerTouchingPart)
 {
     EXPECT_EQ(Outlines(GetParam().name, GetParam().dxf), GetParam().outlines);
 }
@@ -105,10 +106,10 @@ TEST_P(TouchingShapes, GiveTheOutlineRoundThemAll)
 INSTANTIATE_TEST_SUITE_P(
     Host, TouchingShapes,
     ::testing::Values(
-        TouchingCase{"two_circles", CirclesInARow(2, 5), {"OUTLINE vertices=4 area=157.08 degenerate=0"}},
-        TouchingCase{"three_circles", CirclesInARow(3, 5), {"OUTLINE vertices=6 area=235.62 degenerate=0"}},
-        TouchingCase{"four_circles", CirclesInARow(4, 5), {"OUTLINE vertices=8 area=314.16 degenerate=0"}},
-        TouchingCase{"ten_small_circles", CirclesInARow(10, 1), {"OUTLINE vertices=20 area=31.42 degenerate=0"}},
+        TouchingCase{"two_circles", CirclesInARow(2, 5), {"OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0"}},
+        TouchingCase{"three_circles", CirclesInARow(3, 5), {"OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0"}},
+        TouchingCase{"four_circles", CirclesInARow(4, 5), {"OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0", "OUTLINE vertices=2 area=78.54 degenerate=0"}},
+        TouchingCase{"ten_small_circles", CirclesInARow(10, 1), {"OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0", "OUTLINE vertices=2 area=3.14 degenerate=0"}},
         TouchingCase{"circle_touching_a_line", Drawing(Circle(0, 0, 5) + Line(-10, 5, 10, 5)),
                      {"OUTLINE vertices=2 area=78.54 degenerate=0"}}),
     [](const ::testing::TestParamInfo<TouchingCase>& info) { return std::string(info.param.name); });

@@ -232,6 +232,28 @@ msp.add_line((0, 10), (0, 0))
                     {"900", "12.566"}},
         OutlineCase{"touching_outlines", 0.01, "square(0, 0, 10)\nsquare(10, 3, 5)\n",
                     1, {"125"}},
+        // Outlines that touch at one point are two rings, as a union gives them.
+        OutlineCase{"corner_touching_squares", 0.01, "square(0, 0, 10)\nsquare(-5, -5, 5)\n", 2, {"100", "25"}},
+        OutlineCase{"chain_of_three_squares", 0.01, "square(0, 0, 10)\nsquare(10, 10, 6)\nsquare(16, 16, 3)\n", 3,
+                    {"100", "36", "9"}},
+        // One closed polyline through one point twice, the right side of its
+        // right loop a half circle.
+        OutlineCase{"figure_eight", 0.01, R"(
+msp.add_lwpolyline([(0, 0, 0), (10, 5, -1), (10, -5, 0), (0, 0, 0), (-10, 5, 0), (-10, -5, 0)], format='xyb',
+                   close=True)
+)",
+                    2, {"89.27", "50"}},
+        // A room with a partition, one with a stub wall, corner to corner,
+        // and walls that end in the open.
+        OutlineCase{"rooms_sharing_a_corner", 0.01, R"(
+ring([(0, 0), (10, 0), (10, 8), (0, 8)])
+msp.add_line((4, 0), (4, 8))
+ring([(10, 8), (18, 8), (18, 16), (10, 16)])
+msp.add_line((14, 8), (14, 11))
+msp.add_line((18, 16), (22, 16))
+msp.add_line((20, 0), (30, 0))
+)",
+                    2, {"80", "64"}},
         // Most curves on the XY plane, a circle on a parallel plane above it.
         OutlineCase{"curves_on_two_planes", 0.01, "square(0, 0, 10)\nmsp.add_circle((30, 0, 5), 3)\n", 2,
                     {"100", "28.274"}}));

@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SavedDrawing,
     ::testing::Values(SavedCase{"FloorPlanSample", DrawingKind::FloorPlan, 0, 0x98e9fab4083a0946ull},
                       SavedCase{"Building", DrawingKind::Building, 1500, 0xcf357e9db3331a28ull},
-                      SavedCase{"Circles", DrawingKind::Circles, 400, 0xabac252fb5ff0967ull},
+                      SavedCase{"Circles", DrawingKind::Circles, 400, 0x581e9f0d8c2fef2full},
                       SavedCase{"SplineLoops", DrawingKind::SplineLoops, 60, 0xb116f7fd6145bdb5ull},
-                      SavedCase{"SplinesEllipses", DrawingKind::SplinesEllipses, 30, 0x2bc669d5daa52025ull},
+                      SavedCase{"SplinesEllipses", DrawingKind::SplinesEllipses, 30, 0xa5579c4c2e95403cull},
                       SavedCase{"Grid", DrawingKind::Grid, 60, 0x55b97581d8692950ull},
                       SavedCase{"FloorPlan", DrawingKind::FloorPlan, 400, 0xf9ea9fcfa4c14af8ull}),
     [](const auto& info) { return std::string(info.param.name); });

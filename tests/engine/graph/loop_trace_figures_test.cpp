@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "node_graph_fixture.h"
+#include "engine/graph/LoopPieces.h"
 #include "engine/graph/LoopTrace.h"
 #include "ge/acge.h"
 
@@ -63,7 +64,8 @@ void ExpectClosedChain(const LoopBimap& loop)
     }
 }
 
-// What the engine worker does with a graph: trace, strip, until it is empty.
+// What the engine worker does with a graph: trace, strip, until it is
+// empty; a walk that touches itself comes apart into its outlines.
 std::vector<LoopBimap> TraceAll(BoundaryNodeMap& graph)
 {
     std::vector<LoopBimap> loops;
@@ -83,7 +85,8 @@ std::vector<LoopBimap> TraceAll(BoundaryNodeMap& graph)
             EXPECT_TRUE(seen.insert(it->second.GetElement()).second) << "an element in two loops";
         ExpectClosedChain(loop);
         RemoveLoopFromGraph(graph, loop);
-        loops.push_back(loop);
+        for (LoopBimap& piece : SplitAtRepeatedNodes(loop))
+            loops.push_back(piece);
     }
     return loops;
 }
@@ -184,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Square(0, 0, 1);
                         t.Square(1, 1, 1);
                     },
-                    {{8, 2.0}}},
+                    {{4, 1.0}, {4, 1.0}}},
         // Half circles meeting where the circles touch: at that node every
         // edge leaves along one tangent, and the walk goes on round the
-        // next circle, the one that curves off to the right.
+        // next circle, the one that curves off to the right; the walk is cut
+        // where it comes back to a touching point, a circle each.
         TraceFigure{"CirclesTouchingInARow",
                     [](NodeGraphTest& t) {
                         for (int i = 0; i < 3; ++i) {
@@ -195,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Arc(2 * i, 0, 1, kPi, 2 * kPi);
                         }
                     },
-                    {{6, 3 * kPi}}},
+                    {{2, kPi}, {2, kPi}, {2, kPi}}},
         TraceFigure{"CircleTouchingACircleInside",
                     [](NodeGraphTest& t) {
                         t.Arc(0, 0, 2, 0, kPi);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -40,6 +41,13 @@ CKlvClosedLoop SquareLoop(double x, double y, double side, double name = 0.0)
 CKlvClosedLoop Rectangle(double x1, double y1, double x2, double y2, double name)
 {
     return LoopOf({AcGePoint2d(x1, y1), AcGePoint2d(x2, y1), AcGePoint2d(x2, y2), AcGePoint2d(x1, y2)}, name);
+}
+
+// A loop cut from the traced walk numbered `walk`.
+CKlvClosedLoop OfWalk(CKlvClosedLoop loop, uint64_t walk)
+{
+    loop.m_Walk = walk;
+    return loop;
 }
 
 CKlvClosedLoop Polygon(double cx, double cy, double radius, int sides, double name = 0.0)
@@ -101,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"CircleInsideSquare", {Polygon(2, 2, 1, 32, 2), SquareLoop(0, 0, 4, 1)}, {1}},
         ChoiceCase{"EqualAreasTouchingAtAPoint", {SquareLoop(0, 0, 1, 1), SquareLoop(1, 1, 1, 2)}, {1}},
+        // Cut from one walk where it touched itself: side by side, both stay.
+        ChoiceCase{"OneWalkTouchingAtAPoint", {OfWalk(SquareLoop(0, 0, 1, 1), 7), OfWalk(SquareLoop(1, 1, 2, 2), 7)},
+                   {2, 1}},
+        // Another loop that touches one of them still meets it.
+        ChoiceCase{"OneWalkAndALoopTouchingItsSmallerPart",
+                   {OfWalk(SquareLoop(0, 0, 3, 3), 7), OfWalk(SquareLoop(3, 3, 1, 1), 7), SquareLoop(4, 4, 2, 2),
+                    OfWalk(SquareLoop(6, 6, 1.5, 1.5), 8)},
+                   {3, 2}},
         ChoiceCase{"SharedEdge", {SquareLoop(0, 0, 2, 1), SquareLoop(2, 0, 1, 2)}, {1}},
         ChoiceCase{"Overlapping", {SquareLoop(0, 0, 2, 1), SquareLoop(1, 1, 2, 2)}, {1}},
         // A meets B and B meets C, A and C stay apart: B alone is dropped.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <cwchar>
 #include <string>
@@ -88,6 +90,24 @@ TEST_F(LoopEngineTest, ClosedCurvesOfNoAreaGiveNoLoop)
     const std::vector<double> areas = loopAreas();
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_NEAR(areas[0], 16.0, 1e-9);
+}
+
+TEST_F(LoopEngineTest, AWalkThatTouchesItselfGivesOneLoopPerPartUnderOneWalk)
+{
+    addSquare(0, 0, 10);
+    addSquare(-5, -5, 5);
+    addSquare(10, 10, 3);
+    addSquare(40, 0, 2);
+    prepare();
+    ASSERT_EQ(job->RunLoopEngine(), RESULT_OK);
+    std::map<double, uint64_t> walks;
+    for (const CKlvClosedLoop& loop : job->m_Loops)
+        walks[std::round(loop.m_Area)] = loop.m_Walk;
+    ASSERT_EQ(walks.size(), 4u);
+    EXPECT_NE(walks[100], 0u);
+    EXPECT_EQ(walks[25], walks[100]);
+    EXPECT_EQ(walks[9], walks[100]);
+    EXPECT_EQ(walks[4], 0u);
 }
 
 // The farthest the outline written for the loop strays from the curve.
