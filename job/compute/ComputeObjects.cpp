@@ -149,10 +149,9 @@ void RemoveUnusableObjects(ObjectBase& base)
 ObjectEntryList OrderForPlaneTally(ObjectBase& base)
 {
     ObjectEntryList ordered;
-    for (auto it = base.right.begin(); it != base.right.end(); ++it) {
-        const ObjectEntry entry = base.project_left(it);
+    for (ObjectEntry entry = base.left.begin(); entry != base.left.end(); ++entry) {
         // Their own plane is certain, where a line only spans one with others.
-        if (AcDbCircle::cast(it->first) || AcDbArc::cast(it->first))
+        if (AcDbCircle::cast(entry->second) || AcDbArc::cast(entry->second))
             ordered.push_front(entry);
         else
             ordered.push_back(entry);

@@ -15,7 +15,10 @@ void SplitSelfCrossingSplines(ObjectBase& base);
 // Deletes the objects that are no finite planar curves, then those shorter
 // than the shortest curve the engine takes.
 void RemoveUnusableObjects(ObjectBase& base);
-// Arcs and circles first, the last found in front; the rest after them.
+// Arcs and circles first, the last found in front; the rest after them. The
+// walk goes by source id (pieces of one source as inserted), never by object
+// address: the work plane and every element's id follow from this order, and
+// addresses change with the allocator and with whichever threads ran first.
 ObjectEntryList OrderForPlaneTally(ObjectBase& base);
 // The planes of the objects with the number of objects on each. Throws
 // ABORT_CODE after a cancel; any other integer ends the tally.

@@ -56,10 +56,12 @@ protected:
     }
 
 public:
-    // The object joins the base as a piece of a selected entity.
-    AcRxObject* add(AcRxObject* object)
+    // The object joins the base as a piece of the selected entity `source`.
+    AcRxObject* add(AcRxObject* object, Adesk::Int64 source = 0)
     {
-        InsertObject(job->m_ObjectBase, AcDbObjectId(), object);
+        AcDbObjectId id;
+        id.setFromOldId(source);
+        InsertObject(job->m_ObjectBase, id, object);
         return object;
     }
     std::vector<AcDbLine*> addSquare(double x, double y, double side, double z = 0.0)

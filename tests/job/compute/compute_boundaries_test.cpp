@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "compute_fixture.h"
 #include "frame/ResultCodes.h"
@@ -289,19 +291,27 @@ TEST_F(ComputeTest, DownwardPlaneIsFlipped)
     EXPECT_NEAR(loop.m_InnerPoint.y, expected.y, 1e-3);
 }
 
-TEST_F(ComputeTest, ParallelPlanesOfEqualCountTakeTheLaterOne)
+// Circles enter the tally last source id first: the group of the circle with
+// the highest id is counted first, so the other group's plane is found later
+// and wins. Where the objects lie in memory, which the allocator and the
+// threads around it decide, does not count: the ids are handed out both along
+// and against the objects' addresses.
+class ParallelPlanesTest : public ComputeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParallelPlanesTest, EqualCountsTakeThePlaneFoundLater)
 {
     std::vector<AcRxObject*> low, high;
     for (int i = 0; i < 2; ++i) {
-        low.push_back(add(new AcDbCircle(AcGePoint3d(10.0 * i, 0, 0), AcGeVector3d::kZAxis, 1.0 + 0.5 * i)));
-        high.push_back(add(new AcDbCircle(AcGePoint3d(10.0 * i, 20, 7), AcGeVector3d::kZAxis, 2.0 + 0.5 * i)));
+        low.push_back(new AcDbCircle(AcGePoint3d(10.0 * i, 0, 0), AcGeVector3d::kZAxis, 1.0 + 0.5 * i));
+        high.push_back(new AcDbCircle(AcGePoint3d(10.0 * i, 20, 7), AcGeVector3d::kZAxis, 2.0 + 0.5 * i));
     }
-    // Circles enter the tally last object first: the group of the last
-    // object is counted first, so the other one's plane is found later.
-    AcRxObject* last = low[0];
-    for (AcRxObject* circle : {low[1], high[0], high[1]})
-        last = std::less<AcRxObject*>()(last, circle) ? circle : last;
-    const double expectedZ = std::find(low.begin(), low.end(), last) != low.end() ? 7.0 : 0.0;
+    std::vector<AcRxObject*> byId = {low[0], low[1], high[0], high[1]};
+    std::sort(byId.begin(), byId.end(), std::less<AcRxObject*>());
+    if (!GetParam())
+        std::reverse(byId.begin(), byId.end());
+    for (size_t i = 0; i < byId.size(); ++i)
+        add(byId[i], static_cast<Adesk::Int64>(i + 1));
+    const double expectedZ = std::find(low.begin(), low.end(), byId.back()) != low.end() ? 7.0 : 0.0;
 
     ASSERT_EQ(job->ComputeBoundaries(), RESULT_OK);
     EXPECT_TRUE(g_WorkPlane.isOn(AcGePoint3d(1, 1, expectedZ), AcGeTol(1e-9, 1e-9)));
@@ -313,6 +323,9 @@ TEST_F(ComputeTest, ParallelPlanesOfEqualCountTakeTheLaterOne)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 0.01 * kPi * radii[i] * radii[i]) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(IdOrder, ParallelPlanesTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "AlongAddresses" : "AgainstAddresses"); });
 
 TEST_F(ComputeTest, TheStageLeavesTheLayersAsTheyWere)
 {
