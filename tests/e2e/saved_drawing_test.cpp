@@ -63,15 +63,7 @@ TEST_P(SavedDrawing, IsSavedAsRecorded)
     const std::string saved = (folder / "saved.dxf").string();
     const HostRun run = RunHost({drawing, "--run", "VLMR", "--run", "ALL", "--run", "", "--save", saved}, folder, 120);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-#ifdef VLMR_RECORDED_BUILD
     EXPECT_EQ(Hex(Checksum(ReadAll(saved))), Hex(c.checksum)) << run.output;
-#else
-    // The checksums are those of the optimised build: an unoptimised one
-    // rounds some constants differently, so only the run itself is checked.
-    (void)Checksum;
-    (void)Hex;
-    EXPECT_TRUE(std::filesystem::exists(saved)) << run.output;
-#endif
     std::filesystem::remove_all(folder);
 }
 
