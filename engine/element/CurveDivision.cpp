@@ -82,7 +82,7 @@ int SimplifyPointEntries(PointEntryList& entries, const double& tolerance)
         });
 }
 
-int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params)
+int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, double* usedStep)
 {
     if (!curve)
         return RESULT_OK;
@@ -106,6 +106,8 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params)
     }
     if (!curve->isClosed())
         params.push_back(endParam);
+    if (usedStep)
+        *usedStep = step;
     return RESULT_OK;
 }
 
