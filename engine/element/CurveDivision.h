@@ -19,9 +19,11 @@ typedef std::pair<AcGePoint2d, AcRxObject*> PointEntry;
 typedef std::list<PointEntry> PointEntryList;
 
 // The start parameter, the parameters every m_DivCurveLength of length while
-// below the curve's length, and the end parameter unless the curve is closed.
+// below the curve's length, and the end parameter unless the curve is closed;
+// a long curve is divided by the longer step its own bend allows (see
+// LimitCurveDivisionStep). `usedStep`, when given, gets the step divided by.
 // Null leaves the parameters as they are. RESULT_OK.
-int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params);
+int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, double* usedStep = nullptr);
 
 // The bounds of the element's 2D curve (the upper one only when the element
 // is open) and samples equally spaced in parameter about `step` of length

@@ -127,6 +127,22 @@ int SplitCurve(const CKlvElement& element, ParamList& params, ElementList& out)
     return RESULT_OK;
 }
 
+int SplitIntoKind(CKlvElement& element, ParamList& params, ElementList& out)
+{
+    switch (element.GetKind()) {
+    case ELEMENT_LINE:
+        return SplitLine(element, params, out);
+    case ELEMENT_CIRCLE:
+        return SplitCircle(element, params, out);
+    case ELEMENT_ARC:
+    case ELEMENT_SPLINE:
+    case ELEMENT_ELLIPTICAL_ARC:
+        return SplitCurve(element, params, out);
+    default:
+        return RESULT_FAIL;
+    }
+}
+
 }  // namespace
 
 int SplitElementAtStoredParams(CKlvElement& element, ElementList& out)
@@ -147,16 +163,11 @@ int SplitElementIntoPieces(CKlvElement& element, ParamList& params, ElementList&
     DropParamsOutside(IntervalOf(*curve), params);
     if (params.empty() || (element.IsClosed() && params.size() < 2))
         return RESULT_FAIL;
-    switch (element.GetKind()) {
-    case ELEMENT_LINE:
-        return SplitLine(element, params, out);
-    case ELEMENT_CIRCLE:
-        return SplitCircle(element, params, out);
-    case ELEMENT_ARC:
-    case ELEMENT_SPLINE:
-    case ELEMENT_ELLIPTICAL_ARC:
-        return SplitCurve(element, params, out);
-    default:
-        return RESULT_FAIL;
-    }
+    // The pieces are chorded as the whole was.
+    const auto first = out.empty() ? out.end() : std::prev(out.end());
+    const int result = SplitIntoKind(element, params, out);
+    for (auto piece = first == out.end() ? out.begin() : std::next(first); piece != out.end(); ++piece)
+        if (*piece)
+            (*piece)->m_ChordStep = element.m_ChordStep;
+    return result;
 }

@@ -172,6 +172,7 @@ CKlvElement::CKlvElement(const CKlvElement& other)
     m_BoxMax = other.m_BoxMax;
     m_Length = other.m_Length;
     m_ParamTol = other.m_ParamTol;
+    m_ChordStep = other.m_ChordStep;
     // Copied links would still designate the other element's index: the copy
     // indexes the same parameters on its own curve.
     if (!other.m_ParamEntries.empty()) {

@@ -152,6 +152,10 @@ public:
     AcGePoint2d m_BoxMax;
     double m_Length = 0.0;
     double m_ParamTol = 0.0;
+    // The length step of the curve the element is a piece of, where that curve
+    // was divided by a step longer than the run's (a long spline held to its
+    // own bend); 0 otherwise. Its arcs are chorded no finer.
+    double m_ChordStep = 0.0;
     SampleTree m_SampleTree;
     boost::any m_Source;
 

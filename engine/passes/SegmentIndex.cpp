@@ -28,6 +28,14 @@ void StraddlingChordPoints(const CKlvElement& element, const double& minPieces,
 {
     const double length = element.m_Length;
     double pieces = std::ceil(length / g_RunParameters.m_DivCurveLength);
+    if (element.m_ChordStep > g_RunParameters.m_DivCurveLength) {
+        // A piece of a curve held to its own bend: as finely as that curve was
+        // divided, and never coarser than the arc's own bend allows; a bend
+        // that cannot be measured leaves the run's count.
+        const double own = SagittaPieces(*element.GetCurve(), false, length, g_RunParameters.m_SubFuzz);
+        if (std::isfinite(own))
+            pieces = std::min(pieces, std::ceil(std::max(length / element.m_ChordStep, own)));
+    }
     // A step of zero or not a number would give pieces without end.
     if (!std::isfinite(pieces) || pieces < minPieces)
         pieces = minPieces;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -58,11 +59,14 @@ void GatherSplineData(const AcDbSpline& spline, std::vector<double>& numbers)
 
 // Standard spline mode: the spline as lines and arcs through its division
 // points, which the engine handles faster and more robustly than the spline,
-// each within the thinning tolerance of the points it passes over.
+// each within the thinning tolerance of the points it passes over. Where the
+// spline's own bend let it be divided more coarsely than the run asks, its
+// arcs are chorded no finer than it was divided.
 void AppendSplineApproximation(const AcDbSpline& spline, ElementList& out)
 {
     std::deque<double> params;
-    GetCurveDivisionParams(&spline, params);
+    double step = 0.0;
+    GetCurveDivisionParams(&spline, params, &step);
     if (spline.isClosed() && !params.empty())
         params.push_back(params.front());
     std::vector<AcGePoint2d> points;
@@ -71,7 +75,12 @@ void AppendSplineApproximation(const AcDbSpline& spline, ElementList& out)
         if (spline.getPointAtParam(param, point) == Acad::eOk)
             points.emplace_back(point.x, point.y);
     }
+    const auto last = out.empty() ? out.end() : std::prev(out.end());
     FollowSamplesByArcs(points, 0.7 * g_RunParameters.m_MainFuzz, out);
+    if (!(step > g_RunParameters.m_DivCurveLength))
+        return;
+    for (auto it = last == out.end() ? out.begin() : std::next(last); it != out.end(); ++it)
+        (*it)->m_ChordStep = step;
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ TEST_P(CurveSplitTest, PiecesFollowTheCurveBetweenTheCuts)
     const double lower = interval.lowerBound(), upper = interval.upperBound();
     const double cuts[] = {lower + 0.3 * (upper - lower), lower + 0.6 * (upper - lower)};
     ParamList params{cuts[1], cuts[0]};
+    whole->m_ChordStep = 0.25;
     Pieces pieces;
     ASSERT_EQ(SplitElementIntoPieces(*whole, params, pieces.list), RESULT_OK);
     ASSERT_EQ(pieces.size(), 3u);
@@ -236,6 +237,8 @@ TEST_P(CurveSplitTest, PiecesFollowTheCurveBetweenTheCuts)
         const CKlvElement* piece = pieces.at(i);
         EXPECT_EQ(piece->GetKind(), GetParam().kind);
         EXPECT_FALSE(piece->HasSource());
+        // Chorded as the whole was.
+        EXPECT_EQ(piece->m_ChordStep, 0.25);
         EXPECT_TRUE(whole->GetCurve()->isOn(GetMidPoint(*piece), AcGeTol(1e-7, 1e-7)));
         total += piece->GetLength();
     }

@@ -327,6 +327,10 @@ struct ArcCase {
     double radius;
     double sweep;
     size_t pieces;  // max(4, ceil(L / m_DivCurveLength)) with m_DivCurveLength 0.07
+    // The step of the curve the arc is a piece of; where longer than the run's,
+    // the pieces are max(ceil(L / step), the arc's sagitta pieces at m_SubFuzz
+    // 0.001), never more than the run's.
+    double chordStep = 0.0;
 };
 
 class ArcEntryTest : public SegmentEntryTest, public ::testing::WithParamInterface<ArcCase> {};
@@ -335,6 +339,7 @@ TEST_P(ArcEntryTest, ChordsOfTheEnlargedCopyRunFromEndToEnd)
 {
     const ArcCase& c = GetParam();
     CKlvElement* arc = Append(new AcDbArc(AcGePoint3d(3, 4, 0), c.radius, 0.25, 0.25 + c.sweep));
+    arc->m_ChordStep = c.chordStep;
     const SegmentEntryList entries = Divide(arc);
     ASSERT_EQ(entries.size(), c.pieces);
     const AcGeCircArc2d& curve = *arc->AsArc();
@@ -360,7 +365,11 @@ TEST_P(ArcEntryTest, ChordsOfTheEnlargedCopyRunFromEndToEnd)
 
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcEntryTest,
                          ::testing::Values(ArcCase{"ShortArcTakesTheMinimum", 0.1, kPi / 2, 4},
-                                           ArcCase{"LongArcOnePerStep", 2.0, kPi, 90}),
+                                           ArcCase{"LongArcOnePerStep", 2.0, kPi, 90},
+                                           ArcCase{"FinerCurveStepIsNotTaken", 2.0, kPi, 90, 0.05},
+                                           ArcCase{"FlatArcOfACoarseCurveTakesItsStep", 200.0, 0.03, 9, 0.7},
+                                           ArcCase{"BentArcOfACoarseCurveHoldsToItsBend", 2.0, kPi, 50, 0.7},
+                                           ArcCase{"ShortArcOfACoarseCurveTakesTheMinimum", 0.1, kPi / 2, 4, 7.0}),
                          [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SegmentEntryTest, ACircleIsAClosedPolygonOfAtLeastEightChords)
