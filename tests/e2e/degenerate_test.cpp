@@ -10,34 +10,17 @@
 #include <vector>
 
 #include "../dxf/dxf_test_util.h"
+#include "dxf_text.h"
 #include "host_runner.h"
 
 namespace {
 
+using e2e::Drawing;
+using e2e::Line;
+using e2e::Circle;
+using e2e::Number;
+
 const double kPi = 3.14159265358979323846;
-
-std::string Drawing(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
-
-std::string Number(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
-std::string Line(double x0, double y0, double x1, double y1)
-{
-    return "0\nLINE\n8\n0\n10\n" + Number(x0) + "\n20\n" + Number(y0) + "\n11\n" + Number(x1) + "\n21\n" +
-           Number(y1) + "\n";
-}
-
-std::string Circle(double x, double y, double r)
-{
-    return "0\nCIRCLE\n8\n0\n10\n" + Number(x) + "\n20\n" + Number(y) + "\n40\n" + Number(r) + "\n";
-}
 
 // n circles of radius r in a row, each touching the next.
 std::string CirclesInARow(int n, double r)

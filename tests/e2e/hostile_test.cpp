@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "dxf_text.h"
 #include "host_runner.h"
 
 namespace {
 
-std::string Drawing(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
-
-std::string Line(double x0, double y0, double x1, double y1)
-{
-    return "0\nLINE\n8\n0\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" +
-           std::to_string(x1) + "\n21\n" + std::to_string(y1) + "\n";
-}
+using e2e::Drawing;
+using e2e::Line;
 
 std::string Arc(const std::string& start, const std::string& end)
 {

@@ -11,26 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "dxf_text.h"
 #include "host_runner.h"
 
 namespace {
 
+using e2e::Drawing;
+using e2e::Line;
+using e2e::Number;
+
 // Generous: these drawings take about a second; before they were divided by
 // the other curves' lengths, they took from half a minute to hours.
 const int kSeconds = 30;
-
-std::string Number(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
-std::string Line(double x0, double y0, double x1, double y1)
-{
-    return "0\nLINE\n8\n0\n10\n" + Number(x0) + "\n20\n" + Number(y0) + "\n11\n" + Number(x1) + "\n21\n" +
-           Number(y1) + "\n";
-}
 
 // 199 lines of length 1: 49 unit squares and three loose lines.
 std::string UnitLines(double y)
@@ -65,11 +57,6 @@ std::string ControlSpline(const std::vector<std::vector<double>>& points)
     for (const auto& p : points)
         s += "10\n" + Number(p[0]) + "\n20\n" + Number(p[1]) + "\n30\n" + Number(p[2]) + "\n";
     return s;
-}
-
-std::string Drawing(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
 std::string LargeCircle() { return Drawing(UnitLines(0) + "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n10000\n"); }
