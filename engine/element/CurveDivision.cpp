@@ -1,10 +1,7 @@
 #include "engine/element/CurveDivision.h"
 
-#include <algorithm>
-#include <boost/thread/thread.hpp>
 #include <cmath>
 #include <iterator>
-#include <vector>
 
 #include "acadstrc.h"
 #include "dbcurve.h"
@@ -85,47 +82,6 @@ int SimplifyPointEntries(PointEntryList& entries, const double& tolerance)
         });
 }
 
-namespace {
-
-// Below this many distances one thread finds them sooner than several.
-const size_t kDistancesPerThread = 4096;
-
-// The parameters at the distances, in their order; a distance the curve
-// cannot place gives none. Each is found on its own, so that threads that
-// share the work find the very parameters one thread would.
-void ParamsAtDistances(const AcDbCurve& curve, const std::vector<double>& distances, std::deque<double>& params)
-{
-    std::vector<double> found(distances.size(), 0.0);
-    std::vector<char> placed(distances.size(), 0);
-    const auto run = [&](size_t first, size_t end) {
-        for (size_t i = first; i < end && !g_AbortFlag; ++i)
-            placed[i] = curve.getParamAtDist(distances[i], found[i]) == Acad::eOk;
-    };
-    const size_t threads = std::min<size_t>(std::max(1u, boost::thread::hardware_concurrency()),
-                                            distances.size() / kDistancesPerThread);
-    const size_t share = threads > 1 ? (distances.size() + threads - 1) / threads : distances.size();
-    boost::thread_group group;
-    // A thread that cannot be started leaves its share, and those after it,
-    // to this one.
-    size_t started = 1;
-    try {
-        for (; started < threads; ++started)
-            group.create_thread([&run, started, share, &distances] {
-                run(started * share, std::min(distances.size(), (started + 1) * share));
-            });
-    } catch (const boost::thread_resource_error&) {
-    }
-    run(0, share);
-    run(started * share, distances.size());
-    group.join_all();
-    PollAbort();
-    for (size_t i = 0; i < distances.size(); ++i)
-        if (placed[i])
-            params.push_back(found[i]);
-}
-
-}  // namespace
-
 int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, double* usedStep)
 {
     if (!curve)
@@ -141,12 +97,12 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, d
     // A step of zero, or one too small to move the distance, never ends.
     if (length > step && step > 0.0 && std::isfinite(length)) {
         step = LimitCurveDivisionStep(*curve, length, step);
-        std::vector<double> distances;
         for (double k = 1.0; k * step < length && (k + 1.0) * step != k * step; k += 1.0) {
-            distances.push_back(k * step);
+            double param = 0.0;
+            if (curve->getParamAtDist(k * step, param) == Acad::eOk)
+                params.push_back(param);
             PollAbort();
         }
-        ParamsAtDistances(*curve, distances, params);
     }
     if (!curve->isClosed())
         params.push_back(endParam);
