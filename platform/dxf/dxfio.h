@@ -34,9 +34,11 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
 // Writes the drawing as DXF (AutoCAD 2000 format). The file appears whole or
 // not at all: it is written beside the target and renamed over it.
 bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error);
-// With the file the drawing was read from: a drawing of 2000 or later is
-// written in its own version, its records as they were read but for what
-// the command changed or added; an older one as the plain save writes it.
+// With the file the drawing was read from: a drawing of R13 or later with
+// handles and an objects section is written in its own version (R13 as R14
+// when the save adds kinds R13 lacks), its records as they were read but for
+// what the command changed or added; any other as the plain save writes it,
+// with the entities the host did not read beside those it did.
 bool WriteDxf(const std::string& path, AcDbDatabase* database, std::wstring& error, const dxf::KeptDrawing* kept);
 
 // Draws model space as a user sees it, fitted into width x height pixels.

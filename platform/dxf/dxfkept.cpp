@@ -19,7 +19,7 @@ bool KeptLayer::operator==(const KeptLayer& o) const
 
 bool KeptDrawing::mergeable() const
 {
-    if (version < "AC1015")
+    if (version < "AC1012")
         return false;
     bool objects = false;
     for (const Pairs& r : records)
@@ -127,8 +127,8 @@ std::string Upper(std::string s)
     return s;
 }
 
-// The text styles, shape files and linetypes of a drawing before R13, for a
-// save from the database, and which of those linetypes its layers use.
+// The text styles, shape files and linetypes of a drawing, for a save from
+// the database, and which of those linetypes its layers use.
 TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
 {
     TableNames names;
@@ -157,8 +157,7 @@ TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
 }
 
 // For a save from the database: the entity records no entity came from, in
-// the form of 2000 where their drawing predates subclass markers and they
-// have one here; the rest are counted.
+// the form of 2000 where they have one here; the rest are counted.
 void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& placed, KeptDrawing& kept)
 {
     const std::vector<Pairs>& records = kept.records;
@@ -176,9 +175,7 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
             return paper;
         return RecordNamed(db, &AcDbDatabase::getBlockTable, name);
     };
-    TableNames names;
-    if (oldForm)
-        names = KeepTables(raw, kept);
+    TableNames names = KeepTables(raw, kept);
     auto insertable = [&](const Pairs& insert) {  // a block the save writes
         AcDbObjectId id = RecordNamed(db, &AcDbDatabase::getBlockTable, DecodeText(insert.text(2), raw));
         return !id.isNull() && id != model && id != paper;
@@ -202,14 +199,14 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         auto read = placed.find(head);
         if (read != placed.end()) {
             std::vector<const Pairs*> followers(group.begin() + 1, group.end());
-            if (attributes && oldForm && read->second.kind == "INSERT" &&
+            if (attributes && read->second.kind == "INSERT" &&
                 UpgradeAttributes(followers, raw, names, entity)) {
                 addLayers();
                 kept.attributes[read->second.id] = std::move(entity);
             } else {
                 kept.lost += attributes;  // the database keeps no attributes
             }
-        } else if (oldForm && !owner.isNull() && (group.front()->kind() != "INSERT" || insertable(*group.front())) &&
+        } else if (!owner.isNull() && (group.front()->kind() != "INSERT" || insertable(*group.front())) &&
                    UpgradeEntity(group, raw, names, entity)) {
             addLayers();
             kept.upgraded.emplace_back(owner, std::move(entity));

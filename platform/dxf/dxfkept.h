@@ -50,7 +50,7 @@ struct KeptDrawing {
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it
-    // (a drawing of 2000 or later, with handles and an objects section).
+    // (a drawing of R13 or later, with handles and an objects section).
     bool mergeable() const;
     void link(AcDbObjectId id, const std::string& handle);
     TextEncoding encoding() const;

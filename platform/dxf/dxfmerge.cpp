@@ -1,7 +1,9 @@
 // Saving into the kept file: its records go out as they were read, but for
 // the handle seed, the entities and layers the command changed, and what it
 // added: entities at the end of their space or block, layers and block
-// records at the end of their tables, groups with their dictionary.
+// records at the end of their tables, groups with their dictionary. A file
+// of R13 or R14 keeps its version and has no layouts to add to; one of R13
+// that gains a polyline, hatch or wipeout (kinds R14 brought) becomes R14.
 #include "db/dbhost.h"
 #include "dxf/dxfkept.h"
 #include "dxf/dxfreadgroups.h"
@@ -78,7 +80,7 @@ private:
     std::vector<AcDbObjectId> m_newLayers;
     std::vector<NewBlock> m_newBlocks;
     std::vector<std::pair<std::wstring, AcDbObjectId>> m_newGroups;
-    bool m_newWipeouts = false, m_hasWipeoutClass = false, m_skipFollowers = false;
+    bool m_newWipeouts = false, m_hasWipeoutClass = false, m_skipFollowers = false, m_needsR14 = false;
     std::string m_section, m_table, m_root, m_groupDict, m_imageDict;
     Adesk::UInt64 m_tableHandle = 0, h_groupDict = 0, h_imageDict = 0, h_imageDef = 0;
     AcDbObjectId m_block;
@@ -126,6 +128,8 @@ bool Merger::prepare(std::wstring& error)
                     subRecords.emplace_back(e, n);
                 if (added && AcDbWipeout::cast(entity))
                     m_newWipeouts = true;
+                if (AcDbPolyline::cast(entity) || AcDbHatch::cast(entity) || AcDbWipeout::cast(entity))
+                    m_needsR14 = true;
             }
             entity->close();
         }
@@ -200,10 +204,12 @@ bool Merger::prepare(std::wstring& error)
 
 void Merger::header(const Out& out, const Pairs& r) const
 {
-    bool seed = false;
+    bool seed = false, version = false;
+    const bool toR14 = m_needsR14 && m_kept.version < "AC1014";
     for (const auto& [code, value] : r.items) {
-        out.dxfString(code, seed ? HexText(m_next) : value);
+        out.dxfString(code, seed ? HexText(m_next) : version && toR14 ? "AC1014" : value);
         seed = code == 9 && value == "$HANDSEED";
+        version = code == 9 && value == "$ACADVER";
     }
 }
 
@@ -233,7 +239,7 @@ void Merger::layer(const Out& out, const Pairs& r) const
             out.dxfInt(70, flags);
         } else if (i >= sub && code == 62) {
             out.dxfInt(62, now.off ? -index : index);
-            if (now.color.isByColor())
+            if (now.color.isByColor() && !out.before2000())
                 out.dxfInt(420, (now.color.red() << 16) | (now.color.green() << 8) | now.color.blue());
         } else if (!(i >= sub && code == 420)) {
             out.dxfString(code, value);
@@ -361,7 +367,8 @@ void Merger::newObjects(const Out& out)
         out.handle64(5, h);
         out.handle64(330, Hex(m_root));
         out.dxfString(100, "AcDbDictionary");
-        out.dxfInt(281, 1);
+        if (!out.before2000())
+            out.dxfInt(281, 1);
         if (!key.empty()) {
             out.dxfString(3, key);
             out.handle64(350, value);
@@ -429,7 +436,8 @@ void Merger::write(const Out& out)
                         WriteRecordHead(out, "BLOCK_RECORD", m_cx.handleOf(b.id), m_tableHandle,
                                         "AcDbBlockTableRecord");
                         out.wide(2, b.name);
-                        out.handle64(340, 0);
+                        if (!out.before2000())
+                            out.handle64(340, 0);
                     }
                 verbatim(out, r);
             } else if (kind == "LAYER") {
@@ -467,7 +475,7 @@ bool WriteMerged(FILE* file, AcDbDatabase* db, const KeptDrawing& kept, int& not
     Merger merger(db, kept);
     if (!merger.prepare(error))
         return false;
-    Out out(file, kept.encoding());
+    Out out(file, kept.encoding(), kept.version < "AC1015");
     merger.write(out);
     notWritten = merger.notWritten;
     return !out.failed();

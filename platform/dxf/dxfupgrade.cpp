@@ -1,7 +1,8 @@
 // Before R13 a record held its kind's codes without subclass markers; the
 // form of 2000 wants the common part under AcDbEntity and the kind's own
-// under its markers. Handles, owners and persistent reactors of the old file
-// are dropped: the save gives fresh ones.
+// under its markers. A record of R13 on already has them and keeps its
+// order. Handles, owners and persistent reactors of the old file are
+// dropped: the save gives fresh ones.
 #include "dxf/dxfupgrade.h"
 
 #include <cctype>
@@ -147,12 +148,31 @@ bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers
     return true;
 }
 
-bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
-                   UpgradedEntity& entity)
+// Extension data goes after the record's body, with the applications it
+// names; all of it is dropped where it holds a handle of the old file, which
+// means nothing in the saved one.
+void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity)
 {
-    out.kind = r.kind();
-    PairList common, first, second, xdata;
-    bool inReactors = false, hasLayer = false;
+    for (const auto& pair : xdata)
+        if (pair.first == 1005)
+            return;
+    for (const auto& [code, value] : xdata)
+        if (code == 1001)
+            entity.appIds.insert(value);
+    body.insert(body.end(), xdata.begin(), xdata.end());
+}
+
+// Walks the pairs of a record after its kind, text values in UTF-8: the
+// extension data goes to `xdata`; handles, comments and application groups
+// (persistent reactors, extension dictionary) are left out, and so are text
+// styles and linetypes the save does not write (the entity takes the
+// default); a layer is noted in `entity`, an empty one as "0". The rest goes
+// to `take`, which may refuse the record.
+template <class Take>
+bool WalkRecord(const Pairs& r, const RawFile& raw, const TableNames& names, PairList& xdata, bool& hasLayer,
+                UpgradedEntity& entity, Take take)
+{
+    bool inGroup = false;
     for (size_t i = 1; i < r.items.size(); ++i) {
         const int code = r.items[i].first;
         std::string value = IsTextCode(code) ? DecodeText(r.items[i].second, raw) : r.items[i].second;
@@ -161,45 +181,50 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
             continue;
         }
         if (code == 102) {
-            inReactors = !inReactors && value.rfind("{", 0) == 0;
+            inGroup = !inGroup && value.rfind("{", 0) == 0;
             continue;
         }
-        if (inReactors || code == 5 || code == 105 || code == 100 || (code >= 320 && code < 370) || code == 999)
-            continue;  // handles, and references by handle, of the old file
+        if (inGroup || code == 5 || code == 105 || code == 999)
+            continue;
         if ((code == 7 && !Named(names.styles, value)) ||
             (code == 6 && !Same(value, "BYLAYER") && !Same(value, "BYBLOCK") && !Same(value, "CONTINUOUS") &&
              !Named(names.linetypes, value)))
-            continue;  // a record the save does not write: the default
-        if (code == 38) {
-            if (ToReal(value) != 0.0)
-                return false;  // an elevation the points do not carry
             continue;
+        if (code == 8) {
+            if (value.empty())
+                value.push_back('0');  // assigning a literal here trips GCC 12's -Wrestrict under ASan
+            hasLayer = true;
+            entity.layers.insert(value);
         }
+        if (!take(code, value))
+            return false;
+    }
+    return true;
+}
+
+bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
+                   UpgradedEntity& entity)
+{
+    out.kind = r.kind();
+    PairList common, first, second, xdata;
+    bool hasLayer = false;
+    bool taken = WalkRecord(r, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
+        if (code == 100 || (code >= 320 && code < 370))
+            return true;  // references by handle of the old file
+        if (code == 38)
+            return ToReal(value) == 0.0;  // else an elevation the points do not carry
         if (IsEntityCode(code)) {
-            if (code == 8) {
-                if (value.empty())
-                    value.push_back('0');  // assigning a literal here trips GCC 12's -Wrestrict under ASan
-                hasLayer = true;
-                entity.layers.insert(value);
-            }
             common.emplace_back(code, value);
-            continue;
+            return true;
         }
         bool late = false;
         for (int c : form.second)
             late = late || c == code;
         (late ? second : first).emplace_back(code, value);
-    }
-    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers))
+        return true;
+    });
+    if (!taken || (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers)))
         return false;
-    for (const auto& pair : xdata)
-        if (pair.first == 1005) {
-            xdata.clear();  // handles of the old file mean nothing in the saved one
-            break;
-        }
-    for (const auto& [code, value] : xdata)
-        if (code == 1001)
-            entity.appIds.insert(value);
 
     out.body.emplace_back(100, "AcDbEntity");
     if (!hasLayer) {
@@ -214,8 +239,64 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
             out.body.insert(out.body.end(), first.begin(), first.end());
     }
     out.body.insert(out.body.end(), split ? second.begin() : first.begin(), split ? second.end() : first.end());
-    out.body.insert(out.body.end(), xdata.begin(), xdata.end());
+    KeepExtensionData(xdata, out.body, entity);
     return true;
+}
+
+// Kinds of R13 on that need no class record and name no table but those the
+// save writes (a leader or tolerance its dimension style, so only Standard).
+bool KeepsMarkedForm(const Pairs& r, int polyline)
+{
+    static const char* const kinds[] = {"3DSOLID", "BODY",  "REGION", "ELLIPSE", "SPLINE",
+                                        "MTEXT",   "RAY",   "XLINE",  "LWPOLYLINE"};
+    const std::string& kind = r.kind();
+    for (const char* k : kinds)
+        if (kind == k)
+            return true;
+    if (kind == "LEADER" || kind == "TOLERANCE")
+        return Same(r.text(3), "STANDARD");
+    Form form;
+    return kind != "VIEWPORT" && FormOf(r, polyline, form);  // a viewport of R13 and R14 keeps its view elsewhere
+}
+
+bool IsReferenceCode(int code)
+{
+    return (code >= 320 && code < 370) || (code >= 390 && code < 400) || code == 480 || code == 481;
+}
+
+// A record that has its markers: as it stands, without handle, owner and
+// application groups; false when it refers to other objects by handle.
+bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
+                      UpgradedEntity& entity)
+{
+    out.kind = r.kind();
+    PairList xdata;
+    bool marked = false, hasLayer = false;
+    bool taken = WalkRecord(r, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
+        if (!marked && (code == 330 || code == 360))
+            return true;  // the owner and extension dictionary
+        if (IsReferenceCode(code) || (!marked && (code != 100 || value != "AcDbEntity")))
+            return false;
+        marked = true;
+        out.body.emplace_back(code, value);
+        return true;
+    });
+    if (!taken || !marked)
+        return false;
+    if (!hasLayer) {
+        out.body.emplace(out.body.begin() + 1, 8, "0");
+        entity.layers.insert("0");
+    }
+    KeepExtensionData(xdata, out.body, entity);
+    return true;
+}
+
+bool HasMarkers(const Pairs& r)
+{
+    for (const auto& [code, value] : r.items)
+        if (code == 100)
+            return true;
+    return false;
 }
 
 bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, const RawFile& raw,
@@ -224,8 +305,12 @@ bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, cons
     for (const Pairs* r : records) {
         Form form;
         UpgradedRecord out;
-        if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, names, out, entity))
+        if (HasMarkers(*r)) {
+            if (!KeepsMarkedForm(*r, polyline) || !KeepMarkedRecord(*r, raw, names, out, entity))
+                return false;
+        } else if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, names, out, entity)) {
             return false;
+        }
         entity.records.push_back(std::move(out));
     }
     return true;

@@ -1,7 +1,8 @@
 // Entities the host does not read (kinds it has no model for, or data it
-// refuses, such as a zero radius), taken from a drawing older than R13 (no
-// subclass markers, perhaps no handles) into the form of 2000, so that a save
-// from the database writes them beside what the database holds.
+// refuses, such as a zero radius), taken from a drawing the save cannot
+// splice into (older than R13, or without handles or an objects section)
+// into the form of 2000, so that a save from the database writes them beside
+// what the database holds.
 #pragma once
 #include "dxf/dxfpairs.h"
 #include "dxf/dxfrawfile.h"

@@ -37,7 +37,8 @@ void Common(const Out& out, const WriteContext& cx, const AcDbEntity* e, const c
     AcCmColor color = e->color();
     if (color.isByColor()) {
         out.dxfInt(62, color.colorIndex());
-        out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+        if (!out.before2000())
+            out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
     } else if (!color.isByLayer()) {
         out.dxfInt(62, color.colorIndex());
     }

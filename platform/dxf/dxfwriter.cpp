@@ -133,10 +133,11 @@ void WriteLayerRecord(const Out& out, const std::wstring& name, const AcCmColor&
     if (index < 1 || index > 255)
         index = 7;
     out.dxfInt(62, off ? -index : index);
-    if (color.isByColor())
+    if (color.isByColor() && !out.before2000())
         out.dxfInt(420, (color.red() << 16) | (color.green() << 8) | color.blue());
     out.wide(6, FromUtf8(linetype));
-    out.dxfInt(370, -3);
+    if (!out.before2000())
+        out.dxfInt(370, -3);
 }
 
 void WriteWipeoutClasses(const Out& out)

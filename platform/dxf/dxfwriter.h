@@ -18,8 +18,10 @@ namespace dxf {
 
 class Out : public DL_Writer {
 public:
-    explicit Out(FILE* file, TextEncoding encoding = TextEncoding())
-        : DL_Writer(DL_Codes::AC1015), m_file(file), m_encoding(std::move(encoding)) {}
+    // `before2000`: the file is of R13 or R14, whose records lack the codes
+    // 2000 added (lineweights, true colours, layout links, cloning flags).
+    explicit Out(FILE* file, TextEncoding encoding = TextEncoding(), bool before2000 = false)
+        : DL_Writer(DL_Codes::AC1015), m_file(file), m_encoding(std::move(encoding)), m_before2000(before2000) {}
     void dxfReal(int gc, double value) const override;
     void dxfInt(int gc, int value) const override;
     void dxfHex(int gc, int value) const override;
@@ -34,11 +36,13 @@ public:
     void point2(int gc, double x, double y) const;
     void normal(const AcGeVector3d& n) const;
     bool failed() const { return m_failed; }
+    bool before2000() const { return m_before2000; }
 
 private:
     void line(int gc, const char* text) const;
     FILE* m_file;
     TextEncoding m_encoding;
+    bool m_before2000;
     mutable bool m_failed = false;
 };
 

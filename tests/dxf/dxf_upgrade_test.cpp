@@ -1,6 +1,7 @@
 // Records of a drawing before R13 in the form of 2000: each code under the
 // subclass a reader looks for it in, the old file's handles and what cannot
-// be written validly left out, and what has no safe form refused.
+// be written validly left out, and what has no safe form refused. Records
+// that have their markers already (R13 on) keep them and their order.
 #include "dxf/dxfupgrade.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"100 AcDbEntity\n8 M\n100 AcDbPolygonMesh\n66 1\n70 16\n71 2\n72 1\n",
                   "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolygonMeshVertex\n10 0\n20 0\n30 0\n70 64\n",
                   "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolygonMeshVertex\n10 1\n20 0\n30 1\n70 64\n",
+                  "100 AcDbEntity\n8 M\n"}},
+        // Marked already: the order stays; handle, owner, reactors and extension dictionary go.
+        FormCase{"marked_face", "0 3DFACE\n5 2B\n102 {ACAD_REACTORS\n330 1F\n102 }\n102 {ACAD_XDICTIONARY\n"
+                                "360 2C\n102 }\n330 1F\n100 AcDbEntity\n8 F\n6 HIDDEN\n62 3\n100 AcDbFace\n"
+                                "10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n"
+                                "1001 OTHER\n1000 kept",
+                 {"100 AcDbEntity\n8 F\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
+                  "12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n1001 OTHER\n1000 kept\n"}},
+        // Without a layer it is on 0; an elevation of its own is kept.
+        FormCase{"marked_solid3d", "0 3DSOLID\n100 AcDbEntity\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"
+                                   "1001 OTHER\n1005 2A",
+                 {"100 AcDbEntity\n8 0\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"}},
+        FormCase{"marked_leader", "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n"
+                                  "10 0\n20 0\n30 0\n10 5\n20 5\n30 0",
+                 {"100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n10 0\n20 0\n30 0\n"
+                  "10 5\n20 5\n30 0\n"}},
+        FormCase{"marked_polyface", "0 POLYLINE\n100 AcDbEntity\n8 M\n100 AcDbPolyFaceMesh\n66 1\n70 64\n"
+                                    "0 VERTEX\n100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n"
+                                    "10 0\n20 0\n30 0\n70 192\n0 SEQEND\n100 AcDbEntity\n8 M",
+                 {"100 AcDbEntity\n8 M\n100 AcDbPolyFaceMesh\n66 1\n70 64\n",
+                  "100 AcDbEntity\n8 M\n100 AcDbVertex\n100 AcDbPolyFaceMeshVertex\n10 0\n20 0\n30 0\n70 192\n",
                   "100 AcDbEntity\n8 M\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,6 +184,15 @@ TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
              "0 POLYLINE\n8 0\n66 1\n70 64\n0 VERTEX\n8 0\n10 0\n20 0\n70 192",        // no SEQEND
              "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not
              "0 INSERT\n8 0\n2 B\n10 0\n20 0\n0 VERTEX\n8 0\n0 SEQEND\n8 0",
+             // Marked: a reference by handle the save cannot give, a dimension style it does not write,
+             // a kind that needs a class record, a viewport whose view is not in its codes, markers out of place.
+             "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n340 2F",
+             "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows",
+             "0 MESH\n100 AcDbEntity\n8 0\n100 AcDbSubDMesh\n71 2",
+             "0 VIEWPORT\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 0\n20 0\n30 0",
+             "0 3DFACE\n100 AcDbFace\n8 0\n10 0\n20 0\n30 0",
+             "0 POLYLINE\n100 AcDbEntity\n8 0\n100 AcDb2dPolyline\n66 1\n70 0\n0 VERTEX\n100 AcDbEntity\n"
+             "8 0\n100 AcDbVertex\n100 AcDb2dVertex\n10 0\n20 0\n0 SEQEND\n100 AcDbEntity\n8 0",
          })
         EXPECT_FALSE(Upgrade(records, entity)) << records;
 }

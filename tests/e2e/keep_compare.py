@@ -9,8 +9,11 @@ nothing else; with it, what OUT adds is printed as "added TYPE count". With
 entities, vertices and attributes are compared by their count per type,
 block and layer (extension data by its application), layers with their
 linetype, text styles by name, font and flags, linetypes by name and dashes,
-and objects and the version are not compared. Exit status 1 with one line
-per difference."""
+and objects and the version are not compared. A drawing of R13 or R14,
+which ezdxf brings to 2000 as it reads it, is compared by what its file
+holds (the handles below its seed) and the version its file declares; one
+of R13 may come back as R14 where the command added kinds R13 lacks. Exit
+status 1 with one line per difference."""
 import sys
 from collections import Counter
 import ezdxf
@@ -40,6 +43,29 @@ def kinds(doc):
                 for app in e.xdata.data:
                     seen[("xdata " + app,) + where] += 1
     return seen
+
+
+# Codes 2000 brought, by the records that hold them there; a file of R13 or
+# R14 has none of them, nor layouts.
+CODES_OF_2000 = {"LAYER": {370, 390, 420}, "BLOCK_RECORD": {340}, "DICTIONARY": {280, 281}}
+ENTITY_CODES_OF_2000 = {370, 390, 420, 440}
+
+
+def codes_of_2000(path):
+    lines = open(path, encoding="latin-1").read().splitlines()
+    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    found, section, kind = [], None, None
+    for i, (code, value) in enumerate(pairs):
+        if code == 0:
+            kind = value
+            if kind == "LAYOUT":
+                found.append("LAYOUT")
+        elif code == 2 and pairs[i - 1] == (0, "SECTION"):
+            section = value
+        elif (code in CODES_OF_2000.get(kind, ()) or
+              (section in ("ENTITIES", "BLOCKS") and code in ENTITY_CODES_OF_2000)):
+            found.append("%s %d" % (kind, code))
+    return sorted(set(found))
 
 
 def unmarked_paper_entities(path):
@@ -131,6 +157,26 @@ def objects(doc):
     return {(o.dxftype(), o.dxf.handle) for o in doc.objects}
 
 
+def declared(path, doc):
+    """The version and handle seed the file's header declares (as ezdxf
+    reads them from a binary file, which is of 2000 or later here)."""
+    if open(path, "rb").read(18) == b"AutoCAD Binary DXF":
+        return doc.dxfversion, int(doc.header.get("$HANDSEED", "0"), 16)
+    lines = open(path, encoding="latin-1").read().splitlines()
+    found = {}
+    for i in range(0, len(lines) - 3, 2):
+        if lines[i].strip() == "9" and lines[i + 1].strip() in ("$ACADVER", "$HANDSEED"):
+            found[lines[i + 1].strip()] = lines[i + 3].strip()
+        if lines[i].strip() == "0" and lines[i + 1].strip() == "ENDSEC":
+            break
+    return found.get("$ACADVER", "AC1009"), int(found.get("$HANDSEED", "0"), 16)
+
+
+def from_file(keys, seed):
+    """What ezdxf did not make as it read a drawing older than 2000."""
+    return {key for key in keys if int(key[1], 16) < seed}
+
+
 def main(inp, out, added, by_kind=False):
     a, b = ezdxf.readfile(inp), ezdxf.readfile(out)
     problems = []
@@ -154,6 +200,10 @@ def main(inp, out, added, by_kind=False):
         report(problems, extra)
         return 1 if problems else 0
     ea, eb = entities(a), entities(b)
+    version, seed = declared(inp, a)
+    if version < "AC1015":
+        ea = {key: where for key, where in ea.items() if key in from_file(ea, seed)}
+        eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out, b)[1])}
     for key, where in sorted(ea.items()):
         if key not in eb:
             problems.append("lost %s %s" % key)
@@ -168,12 +218,16 @@ def main(inp, out, added, by_kind=False):
     for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                       ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                       ("layer", lambda d: {l.dxf.name for l in d.layers}),
-                      ("object", objects)):
+                      ("object", lambda d: from_file(objects(d), seed) if version < "AC1015" else objects(d))):
         lost = get(a) - get(b)
         if lost:
             problems.append("lost %s %s" % (what, sorted(lost)))
-    if a.dxfversion != b.dxfversion:
-        problems.append("version %s -> %s" % (a.dxfversion, b.dxfversion))
+    saved = declared(out, b)[0]
+    if saved < "AC1015":
+        for what in codes_of_2000(out):
+            problems.append("of 2000 in %s: %s" % (saved, what))
+    if a.dxfversion != b.dxfversion or (saved != version and not (added and (version, saved) == ("AC1012", "AC1014"))):
+        problems.append("version %s -> %s" % (version, saved))
     for e in a.entitydb.values():
         if e.dxf.hasattr("handle") and e.xdata:
             other = b.entitydb.get(e.dxf.handle)

@@ -1,9 +1,10 @@
 // The host saves back what it opened: a drawing written by another program,
 // saved without a command, holds the same entities, handles, layouts, blocks,
 // layers and objects and passes a strict audit; after a run of the boundary
-// command it holds all that and the outlines. A drawing older than R13 is
-// saved in the form of 2000 with handles of its own: it holds the same
-// entities by kind, block and layer.
+// command it holds all that and the outlines. So does one of R13 or R14,
+// made here from one of 2000. A drawing older than R13, or one of 2000
+// without handles or objects, is saved in the form of 2000 with handles of
+// its own: it holds the same entities by kind, block and layer.
 #include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 struct KeepCase {
     const char* name;
+    // ezdxf's name for it, or one of the forms r14_form.py makes from 2000.
     const char* version;
     // Statements with `doc` and `msp`; `fmt` may be set to 'bin', `post` to a
     // function that edits the file's text (for what ezdxf will not write).
@@ -30,23 +32,29 @@ for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 4
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
-// Writes the drawing of `version` with the square and `body` to `path` by ezdxf.
-PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
-                  const std::string& path)
-{
-    WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
-                                  "doc = ezdxf.new('" + version + "')\nmsp = doc.modelspace()\n" +
-                                  "fmt = 'asc'\npost = None\n" + kSquare + body +
-                                  "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
-                                  "    text = open(sys.argv[1]).read()\n"
-                                  "    open(sys.argv[1], 'w').write(post(text))\n");
-    return RunPython(Quote((dir / "make.py").string()) + " " + Quote(path));
-}
-
 std::string Source()
 {
     const char* s = std::getenv("VLMR_SOURCE_DIR");
     return s ? s : VLMR_SOURCE_DIR_DEFAULT;
+}
+
+// Whether the saved drawing has handles of its own, and so is compared by kind.
+bool SavedAfresh(const std::string& version) { return version == "R12" || version.rfind("R2000-no-", 0) == 0; }
+
+// Writes the drawing of `version` with the square and `body` to `path` by ezdxf.
+PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
+                  const std::string& path)
+{
+    const bool made = version == "R13" || version == "R14" || version.rfind("R2000-", 0) == 0;
+    WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
+                                  "sys.path.insert(0, '" + Source() + "/tests/e2e')\nimport r14_form\n" +
+                                  "doc = ezdxf.new('" + (made ? "R2000" : version) + "')\n" +
+                                  "msp = doc.modelspace()\nfmt = 'asc'\npost = None\n" + kSquare + body +
+                                  "\ndoc.saveas(sys.argv[1], fmt=fmt)\nif post:\n"
+                                  "    text = open(sys.argv[1]).read()\n"
+                                  "    open(sys.argv[1], 'w').write(post(text))\n" +
+                                  (made ? "r14_form.convert(sys.argv[1], '" + version + "')\n" : ""));
+    return RunPython(Quote((dir / "make.py").string()) + " " + Quote(path));
 }
 
 PyRun Compare(const std::string& in, const std::string& out, const std::string& options)
@@ -79,7 +87,7 @@ protected:
         EXPECT_EQ(run.output.find("not saved"), std::string::npos) << run.output;
         return Compare(m_in, out,
                        std::string(lines.empty() ? "" : " --added") +
-                           (std::string(GetParam().version) == "R12" ? " --by-kind" : ""));
+                           (SavedAfresh(GetParam().version) ? " --by-kind" : ""));
     }
 
     std::filesystem::path m_dir;
@@ -213,6 +221,42 @@ import re
 def post(text):  # the records after the header lose their handles
     header, rest = text.split('ENDSEC', 1)
     return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'(?m)^  5\n[0-9A-F]+\n', '', rest))"},
+        KeepCase{"r14_unread_kinds", "R14", R"(msp.add_leader([(0, 0), (5, 5), (10, 5)])
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+msp.add_arc((5, 5), 0, 0, 90)
+doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)])
+doc.layout('Layout1').add_circle((10, 10), 3))"},
+        KeepCase{"r14_blocks_layers", "R14", R"(doc.layers.add('Flächen', color=3)
+b = doc.blocks.new('B')
+b.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)], dxfattribs={'layer': 'Flächen'})
+b.add_circle((0, 0), 1)
+msp.add_blockref('B', (60, 60))
+msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Flächen'}))", 3},
+        KeepCase{"r14_xdata_dictionaries", "R14", R"(doc.appids.new('OTHERAPP')
+line = msp.add_line((0, 50), (10, 60))
+line.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5), (1070, 7)])
+xd = line.new_extension_dict()
+xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)])
+d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
+d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
+        KeepCase{"r13_face3d", "R13", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+msp.add_circle((80, 20), 5))", 2},
+        KeepCase{"r2000_without_handles", "R2000-no-handles", R"(doc.layers.add('Flächen', color=3)
+msp.add_leader([(0, 0), (5, 5), (10, 5)])
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)], dxfattribs={'layer': 'Flächen'})
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+doc.appids.new('OTHERAPP')
+msp.add_3dsolid().set_xdata('OTHERAPP', [(1000, 'kept')])
+doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
+        KeepCase{"r2000_without_objects", "R2000-no-objects", R"(msp.add_leader([(0, 0), (5, 5), (10, 5)])
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
+b = doc.blocks.new('B')
+b.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+msp.add_blockref('B', (60, 60))
+doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)
