@@ -55,17 +55,7 @@ protected:
     // Imports settings: the defaults exported, the given lines replaced.
     void ImportSettings(const std::vector<std::pair<std::string, std::string>>& changes)
     {
-        const std::string ini = (m_Folder / "settings.ini").string();
-        ASSERT_EQ(RunHost({"--run", "VLMR_CONFIG", "--run", "ex", "--run", "@file " + ini}, m_Folder).exitCode, 0);
-        std::string text = ReadAll(ini);
-        for (const auto& change : changes) {
-            const size_t at = text.find(change.first);
-            ASSERT_NE(at, std::string::npos) << change.first;
-            text.replace(at, change.first.size(), change.second);
-        }
-        WriteAll(ini, text);
-        const HostRun imported = RunHost({"--run", "VLMR_CONFIG", "--run", "im", "--run", ini}, m_Folder);
-        ASSERT_EQ(imported.exitCode, 0) << imported.output;
+        ASSERT_EQ(::ImportSettings(m_Folder, changes), "");
     }
 
     std::filesystem::path m_Folder;

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct HostRun {
@@ -57,4 +60,27 @@ inline std::filesystem::path FreshFolder(const std::string& name)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// Sets the host's settings under `appData` as a user does, by exporting the
+// defaults and importing them with each given text replaced. Empty, or what
+// went wrong.
+inline std::string ImportSettings(const std::filesystem::path& appData,
+                                  const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    const std::string ini = (appData / "settings.ini").string();
+    const HostRun exported = RunHost({"--run", "VLMR_CONFIG", "--run", "ex", "--run", "@file " + ini}, appData);
+    if (exported.exitCode != 0)
+        return exported.output;
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& change : changes) {
+        const size_t at = text.find(change.first);
+        if (at == std::string::npos)
+            return "no " + change.first + " in the exported settings";
+        text.replace(at, change.first.size(), change.second);
+    }
+    std::ofstream(ini, std::ios::binary) << text;
+    const HostRun imported = RunHost({"--run", "VLMR_CONFIG", "--run", "im", "--run", ini}, appData);
+    return imported.exitCode == 0 ? std::string() : imported.output;
 }

@@ -22,6 +22,7 @@ struct KeepCase {
     // function that edits the file's text (for what ezdxf will not write).
     const char* body;
     int outlines = 1;  // what the boundary command finds: the square and what the body adds
+    bool wipeouts = false;  // the command writes a wipeout (and a group) with each outline
 };
 
 // Four lines round a square, so that the boundary command finds one outline.
@@ -102,10 +103,16 @@ TEST_P(KeepDrawing, SavedWithoutACommandLosesNothing)
 
 TEST_P(KeepDrawing, SavedAfterTheBoundaryCommandKeepsAllAndAddsTheOutlines)
 {
+    if (GetParam().wipeouts) {
+        ASSERT_EQ(ImportSettings(m_dir, {{"m_generate_wipeout = 0", "m_generate_wipeout = 1"}}), "");
+    }
     PyRun run = saveAndCompare({"VLMR", "ALL", ""}, (m_dir / "run.dxf").string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("added LWPOLYLINE " + std::to_string(GetParam().outlines) + "\n"), std::string::npos)
-        << run.output;
+    const std::string outlines = std::to_string(GetParam().outlines) + "\n";
+    EXPECT_NE(run.output.find("added LWPOLYLINE " + outlines), std::string::npos) << run.output;
+    if (GetParam().wipeouts) {
+        EXPECT_NE(run.output.find("added WIPEOUT " + outlines), std::string::npos) << run.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,6 +250,8 @@ d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
         KeepCase{"r13_face3d", "R13", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 msp.add_circle((80, 20), 5))", 2},
+        KeepCase{"r14_wipeouts", "R14", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])", 1, true},
+        KeepCase{"r13_wipeouts", "R13", "msp.add_circle((80, 20), 5)", 2, true},
         KeepCase{"r2000_without_handles", "R2000-no-handles", R"(doc.layers.add('Flächen', color=3)
 msp.add_leader([(0, 0), (5, 5), (10, 5)])
 msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)], dxfattribs={'layer': 'Flächen'})

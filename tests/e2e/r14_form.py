@@ -44,6 +44,7 @@ TABLE_CODES = {
 # Codes 2000 added to the common part of an entity.
 ENTITY_2000 = {370, 390, 347, 348, 420, 430, 440, 284, 160}
 OBJECTS = {"DICTIONARY", "XRECORD", "GROUP", "MLINESTYLE"}
+ROOT_ENTRIES = {"ACAD_GROUP", "ACAD_MLINESTYLE"}  # the named objects of R14 that 2000 did not bring
 REFERENCES = codes((320, 369), (390, 399), 480, 481)
 
 
@@ -69,13 +70,17 @@ def header(record, keep):
 
 
 def to_r14(records, version):
-    out, section, dropped = [], None, set()
+    out, section, dropped, root = [], None, set(), None
     for r in records:
         kind = r[0][1]
         if kind == "SECTION":
             section = r[1][1]
         elif section == "OBJECTS" and kind not in OBJECTS:
             dropped.update(v for c, v in r if c == 5)
+        elif section == "OBJECTS" and root is None:
+            root = r
+            dropped.update(r[i + 1][1] for i, (c, v) in enumerate(r[:-1])
+                           if c == 3 and v.startswith("ACAD_") and v not in ROOT_ENTRIES)
     for r in records:
         kind = r[0][1]
         if kind == "SECTION":
@@ -98,7 +103,7 @@ def to_r14(records, version):
                 continue
             r = [(c, v) for c, v in r if c not in ENTITY_2000]
         elif section == "OBJECTS":
-            if kind not in OBJECTS:
+            if kind not in OBJECTS or any(c == 5 and v in dropped for c, v in r):
                 continue
             kept = []
             for i, (c, v) in enumerate(r):
