@@ -256,7 +256,7 @@ bool KeepsMarkedForm(const Pairs& r, int polyline)
     if (kind == "LEADER" || kind == "TOLERANCE")
         return Same(r.text(3), "STANDARD");
     Form form;
-    return kind != "VIEWPORT" && FormOf(r, polyline, form);  // a viewport of R13 and R14 keeps its view elsewhere
+    return FormOf(r, polyline, form);
 }
 
 bool IsReferenceCode(int code)
@@ -265,7 +265,8 @@ bool IsReferenceCode(int code)
 }
 
 // A record that has its markers: as it stands, without handle, owner and
-// application groups; false when it refers to other objects by handle.
+// application groups; false when it refers to other objects by handle. A
+// viewport of R13 or R14 keeps its view in extension data as before R13.
 bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
                       UpgradedEntity& entity)
 {
@@ -281,7 +282,7 @@ bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& name
         out.body.emplace_back(code, value);
         return true;
     });
-    if (!taken || !marked)
+    if (!taken || !marked || (out.kind == "VIEWPORT" && !ViewportData(xdata, out.body, entity.layers)))
         return false;
     if (!hasLayer) {
         out.body.emplace(out.body.begin() + 1, 8, "0");

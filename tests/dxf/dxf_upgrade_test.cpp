@@ -152,13 +152,13 @@ TEST(UpgradedForm, AttributesOfAnInsertGoUnderTheirSubclassesAndEndWithTheSequen
 
 TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
 {
-    const std::string head = "0 VIEWPORT\n67 1\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n1001 ACAD\n"
-                             "1000 MVIEW\n1002 {\n"
+    const std::string view = "1001 ACAD\n1000 MVIEW\n1002 {\n"
                              "1070 16\n1010 1\n1020 2\n1030 3\n1010 0\n1020 0\n1030 1\n1040 10\n1040 40\n"
                              "1040 20\n1040 15\n"
                              "1040 50\n1040 0\n1040 0\n1070 0\n1070 500\n1070 1\n1070 3\n1070 1\n1070 0\n"
                              "1070 0\n1070 0\n"
                              "1040 0\n1040 0\n1040 0\n1040 10\n1040 10\n1040 5\n1040 5\n1070 0\n1002 {\n";
+    const std::string head = "0 VIEWPORT\n67 1\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n" + view;
     UpgradedEntity entity;
     ASSERT_TRUE(Upgrade(head + "1002 }\n1002 }", entity));
     EXPECT_EQ(Body(entity.records[0].body),
@@ -172,6 +172,14 @@ TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
     EXPECT_EQ(entity.layers.count("HIDDEN"), 1u);
     EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }", entity)) << "the data is not closed";
     EXPECT_FALSE(Upgrade("0 VIEWPORT\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2", entity)) << "no view";
+    // One of R13 or R14 has its markers, and the same view.
+    ASSERT_TRUE(Upgrade("0 VIEWPORT\n5 3A\n330 1B\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n"
+                        "30 0\n40 80\n41 60\n68 1\n69 2\n" + view + "1002 }\n1002 }",
+                        entity));
+    EXPECT_EQ(Body(entity.records[0].body),
+              "100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2\n"
+              "12 20\n22 15\n13 0\n23 0\n14 10\n24 10\n15 5\n25 5\n16 0\n26 0\n36 1\n17 1\n27 2\n37 3\n"
+              "42 50\n43 0\n44 0\n45 40\n50 0\n51 10\n72 500\n90 480\n1 \n281 0\n71 0\n");
 }
 
 TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
@@ -185,7 +193,7 @@ TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
              "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not
              "0 INSERT\n8 0\n2 B\n10 0\n20 0\n0 VERTEX\n8 0\n0 SEQEND\n8 0",
              // Marked: a reference by handle the save cannot give, a dimension style it does not write,
-             // a kind that needs a class record, a viewport whose view is not in its codes, markers out of place.
+             // a kind that needs a class record, a viewport without its view, markers out of place.
              "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n340 2F",
              "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows",
              "0 MESH\n100 AcDbEntity\n8 0\n100 AcDbSubDMesh\n71 2",
