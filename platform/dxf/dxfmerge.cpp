@@ -204,12 +204,17 @@ bool Merger::prepare(std::wstring& error)
 
 void Merger::header(const Out& out, const Pairs& r) const
 {
-    bool seed = false, version = false;
+    bool seed = false, version = false, seeded = false;
     const bool toR14 = m_needsR14 && m_kept.version < "AC1014";
     for (const auto& [code, value] : r.items) {
         out.dxfString(code, seed ? HexText(m_next) : version && toR14 ? "AC1014" : value);
         seed = code == 9 && value == "$HANDSEED";
+        seeded = seeded || seed;
         version = code == 9 && value == "$ACADVER";
+    }
+    if (!seeded) {  // a reader takes handles for what it adds from here
+        out.dxfString(9, "$HANDSEED");
+        out.dxfString(5, HexText(m_next));
     }
 }
 

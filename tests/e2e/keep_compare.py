@@ -52,8 +52,7 @@ ENTITY_CODES_OF_2000 = {370, 390, 420, 440}
 
 
 def codes_of_2000(path):
-    lines = open(path, encoding="latin-1").read().splitlines()
-    pairs = [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    pairs = text_pairs(path)
     found, section, kind = [], None, None
     for i, (code, value) in enumerate(pairs):
         if code == 0:
@@ -66,6 +65,33 @@ def codes_of_2000(path):
               (section in ("ENTITIES", "BLOCKS") and code in ENTITY_CODES_OF_2000)):
             found.append("%s %d" % (kind, code))
     return sorted(set(found))
+
+
+def text_pairs(path):
+    """The pairs of a text file, None for a binary one."""
+    if open(path, "rb").read(18) == b"AutoCAD Binary DXF":
+        return None
+    lines = open(path, encoding="latin-1").read().splitlines()
+    return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+
+
+def handles_after_header(pairs):
+    end = pairs.index((0, "ENDSEC")) if (0, "ENDSEC") in pairs else 0
+    return [value for code, value in pairs[end:] if code in (5, 105)]
+
+
+def handle_problems(path):
+    """Handles of the records after the header given twice, or not below the
+    handle seed the header declares."""
+    pairs = text_pairs(path)
+    if pairs is None:
+        return []
+    seeds = [int(pairs[i + 1][1], 16) for i in range(len(pairs) - 1) if pairs[i] == (9, "$HANDSEED")]
+    held = handles_after_header(pairs)
+    problems = ["handle %s twice" % h for h, n in sorted(Counter(held).items()) if n > 1]
+    if not seeds:
+        return problems + ["no $HANDSEED"]
+    return problems + ["handle %s not below $HANDSEED %X" % (h, seeds[0]) for h in held if int(h, 16) >= seeds[0]]
 
 
 def unmarked_paper_entities(path):
@@ -158,23 +184,18 @@ def objects(doc):
 
 
 def declared(path, doc):
-    """The version and handle seed the file's header declares (as ezdxf
-    reads them from a binary file, which is of 2000 or later here)."""
-    if open(path, "rb").read(18) == b"AutoCAD Binary DXF":
-        return doc.dxfversion, int(doc.header.get("$HANDSEED", "0"), 16)
-    lines = open(path, encoding="latin-1").read().splitlines()
-    found = {}
-    for i in range(0, len(lines) - 3, 2):
-        if lines[i].strip() == "9" and lines[i + 1].strip() in ("$ACADVER", "$HANDSEED"):
-            found[lines[i + 1].strip()] = lines[i + 3].strip()
-        if lines[i].strip() == "0" and lines[i + 1].strip() == "ENDSEC":
-            break
-    return found.get("$ACADVER", "AC1009"), int(found.get("$HANDSEED", "0"), 16)
+    """The version the file's header declares and the handles its records
+    hold (as ezdxf reads a binary file, which is of 2000 or later here)."""
+    pairs = text_pairs(path)
+    if pairs is None:
+        return doc.dxfversion, None
+    version = next((pairs[i + 1][1] for i in range(len(pairs) - 1) if pairs[i] == (9, "$ACADVER")), "AC1009")
+    return version, set(handles_after_header(pairs))
 
 
-def from_file(keys, seed):
+def from_file(keys, handles):
     """What ezdxf did not make as it read a drawing older than 2000."""
-    return {key for key in keys if int(key[1], 16) < seed}
+    return {key for key in keys if handles is None or key[1] in handles}
 
 
 def main(inp, out, added, by_kind=False):
@@ -185,6 +206,7 @@ def main(inp, out, added, by_kind=False):
         problems.append("audit error %s %s" % (error.code, error.message))
     for fix in auditor.fixes:
         problems.append("audit fix %s %s" % (fix.code, fix.message))
+    problems += handle_problems(out)
     for entity in unmarked_paper_entities(out):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
@@ -200,9 +222,9 @@ def main(inp, out, added, by_kind=False):
         report(problems, extra)
         return 1 if problems else 0
     ea, eb = entities(a), entities(b)
-    version, seed = declared(inp, a)
+    version, held = declared(inp, a)
     if version < "AC1015":
-        ea = {key: where for key, where in ea.items() if key in from_file(ea, seed)}
+        ea = {key: where for key, where in ea.items() if key in from_file(ea, held)}
         eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out, b)[1])}
     for key, where in sorted(ea.items()):
         if key not in eb:
@@ -218,7 +240,7 @@ def main(inp, out, added, by_kind=False):
     for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                       ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                       ("layer", lambda d: {l.dxf.name for l in d.layers}),
-                      ("object", lambda d: from_file(objects(d), seed) if version < "AC1015" else objects(d))):
+                      ("object", lambda d: from_file(objects(d), held) if version < "AC1015" else objects(d))):
         lost = get(a) - get(b)
         if lost:
             problems.append("lost %s %s" % (what, sorted(lost)))

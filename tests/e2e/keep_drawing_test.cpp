@@ -250,6 +250,9 @@ d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
         KeepCase{"r13_face3d", "R13", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 msp.add_circle((80, 20), 5))", 2},
+        KeepCase{"r14_without_seed", "R14", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
+import re
+post = lambda t: re.sub(r'  9\n\$HANDSEED\n  5\n[0-9A-F]+\n', '', t))"},
         KeepCase{"r14_wipeouts", "R14", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])", 1, true},
         KeepCase{"r13_wipeouts", "R13", "msp.add_circle((80, 20), 5)", 2, true},
         KeepCase{"r2000_without_handles", "R2000-no-handles", R"(doc.layers.add('Flächen', color=3)
