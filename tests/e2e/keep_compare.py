@@ -46,19 +46,22 @@ def kinds(doc):
 
 
 # Codes 2000 brought, by the records that hold them there; a file of R13 or
-# R14 has none of them, nor layouts.
+# R14 has none of them, nor layouts, and one of R13 none of the kinds R14 brought.
 CODES_OF_2000 = {"LAYER": {370, 390, 420}, "BLOCK_RECORD": {340}, "DICTIONARY": {280, 281}}
 ENTITY_CODES_OF_2000 = {370, 390, 420, 440}
 
 
-def codes_of_2000(path):
+KINDS_OF_R14 = {"LWPOLYLINE", "HATCH", "WIPEOUT", "IMAGE", "IMAGEDEF"}  # which R13 has not
+
+
+def later_codes(path, version):
     pairs = text_pairs(path)
     found, section, kind = [], None, None
     for i, (code, value) in enumerate(pairs):
         if code == 0:
             kind = value
-            if kind == "LAYOUT":
-                found.append("LAYOUT")
+            if kind == "LAYOUT" or (version < "AC1014" and kind in KINDS_OF_R14):
+                found.append(kind)
         elif code == 2 and pairs[i - 1] == (0, "SECTION"):
             section = value
         elif (code in CODES_OF_2000.get(kind, ()) or
@@ -246,8 +249,8 @@ def main(inp, out, added, by_kind=False):
             problems.append("lost %s %s" % (what, sorted(lost)))
     saved = declared(out, b)[0]
     if saved < "AC1015":
-        for what in codes_of_2000(out):
-            problems.append("of 2000 in %s: %s" % (saved, what))
+        for what in later_codes(out, saved):
+            problems.append("of a later version in %s: %s" % (saved, what))
     if a.dxfversion != b.dxfversion or (saved != version and not (added and (version, saved) == ("AC1012", "AC1014"))):
         problems.append("version %s -> %s" % (version, saved))
     for e in a.entitydb.values():

@@ -22,8 +22,15 @@ struct KeepCase {
     // function that edits the file's text (for what ezdxf will not write).
     const char* body;
     int outlines = 1;  // what the boundary command finds: the square and what the body adds
-    bool wipeouts = false;  // the command writes a wipeout (and a group) with each outline
+    // What the command writes for each outline, as the settings say.
+    enum Output { kPolylines, kWipeouts, kHatches } output = kPolylines;
 };
+
+// The settings that give the output, and the kinds it adds for each outline.
+const std::vector<std::pair<std::string, std::string>> kWipeoutSettings = {
+    {"m_generate_wipeout = 0", "m_generate_wipeout = 1"}};
+const std::vector<std::pair<std::string, std::string>> kHatchSettings = {
+    {"m_genatate_solid_shape = 0", "m_genatate_solid_shape = 1"}, {"m_genetate_polyline = 1", "m_genetate_polyline = 0"}};
 
 // Four lines round a square, so that the boundary command finds one outline.
 const char* kSquare = R"(
@@ -103,16 +110,22 @@ TEST_P(KeepDrawing, SavedWithoutACommandLosesNothing)
 
 TEST_P(KeepDrawing, SavedAfterTheBoundaryCommandKeepsAllAndAddsTheOutlines)
 {
-    if (GetParam().wipeouts) {
-        ASSERT_EQ(ImportSettings(m_dir, {{"m_generate_wipeout = 0", "m_generate_wipeout = 1"}}), "");
+    const KeepCase::Output output = GetParam().output;
+    if (output != KeepCase::kPolylines) {
+        ASSERT_EQ(ImportSettings(m_dir, output == KeepCase::kWipeouts ? kWipeoutSettings : kHatchSettings), "");
     }
     PyRun run = saveAndCompare({"VLMR", "ALL", ""}, (m_dir / "run.dxf").string());
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string outlines = std::to_string(GetParam().outlines) + "\n";
-    EXPECT_NE(run.output.find("added LWPOLYLINE " + outlines), std::string::npos) << run.output;
-    if (GetParam().wipeouts) {
-        EXPECT_NE(run.output.find("added WIPEOUT " + outlines), std::string::npos) << run.output;
-    }
+    std::vector<std::string> kinds = {"LWPOLYLINE"};
+    if (output == KeepCase::kWipeouts)
+        kinds = {"LWPOLYLINE", "WIPEOUT"};
+    else if (output == KeepCase::kHatches)
+        kinds = {"HATCH"};
+    std::string expected;
+    for (const std::string& kind : kinds)
+        expected += "added " + kind + " " + outlines;
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,8 +266,10 @@ msp.add_circle((80, 20), 5))", 2},
         KeepCase{"r14_without_seed", "R14", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
 import re
 post = lambda t: re.sub(r'  9\n\$HANDSEED\n  5\n[0-9A-F]+\n', '', t))"},
-        KeepCase{"r14_wipeouts", "R14", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])", 1, true},
-        KeepCase{"r13_wipeouts", "R13", "msp.add_circle((80, 20), 5)", 2, true},
+        KeepCase{"r14_wipeouts", "R14", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])", 1,
+                 KeepCase::kWipeouts},
+        KeepCase{"r13_wipeouts", "R13", "msp.add_circle((80, 20), 5)", 2, KeepCase::kWipeouts},
+        KeepCase{"r13_hatches", "R13", "msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])", 1, KeepCase::kHatches},
         KeepCase{"r2000_without_handles", "R2000-no-handles", R"(doc.layers.add('Flächen', color=3)
 msp.add_leader([(0, 0), (5, 5), (10, 5)])
 msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)], dxfattribs={'layer': 'Flächen'})
