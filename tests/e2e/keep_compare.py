@@ -3,7 +3,8 @@
 compare.py IN OUT [--added] [--by-kind]: every entity of IN (by type and
 handle, in every layout and block) is in OUT on the same layer, and so are
 IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
-audit and its paper-space entities say so (67). Without --added, OUT holds
+audit, its paper-space entities say so (67), and its handles are unique and
+below its $HANDSEED. Without --added, OUT holds
 nothing else; with it, what OUT adds is printed as "added TYPE count". With
 --by-kind (a drawing saved in a later version, with handles of its own),
 entities, vertices and attributes are compared by their count per type,
@@ -11,8 +12,9 @@ block and layer (extension data by its application), layers with their
 linetype, text styles by name, font and flags, linetypes by name and dashes,
 and objects and the version are not compared. A drawing of R13 or R14,
 which ezdxf brings to 2000 as it reads it, is compared by what its file
-holds (the handles below its seed) and the version its file declares; one
-of R13 may come back as R14 where the command added kinds R13 lacks. Exit
+holds (the handles its records hold) and the version its file declares; one
+of R13 may come back as R14 where the command added kinds R13 lacks, and
+neither holds kinds or codes of a later version. Exit
 status 1 with one line per difference."""
 import sys
 from collections import Counter
