@@ -138,7 +138,15 @@ TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
     auto unique = [&](const char* kind) {
         return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
     };
+    std::string section;
     for (const Pairs& r : kept.records) {
+        if (r.kind() == "SECTION")
+            section = r.text(2);
+        if (section == "CLASSES" && r.kind() == "CLASS" && !r.text(1).empty() && kept.classes.emplace(r.text(1), r).second)
+            names.classes.insert(r.text(1));
+        const std::string handle = HandleKey(r.text(r.kind() == "DIMSTYLE" ? 105 : 5));
+        if (section == "TABLES" && r.kind() != "TABLE" && !handle.empty())
+            kept.tableRecords.emplace(handle, std::make_pair(r.kind(), DecodeText(r.text(2), raw)));
         if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
             if (!name.empty())
                 names.styles.insert(name);

@@ -7,6 +7,7 @@
 #include "db/dbdim.h"
 #include "dxf/dxfio.h"
 #include "dxf/dxfkept.h"
+#include "dxf/dxfreadgroups.h"
 
 #include <unistd.h>
 
@@ -265,6 +266,8 @@ private:
                      const std::vector<std::pair<std::string, PairList>>* records);
     void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
                      Adesk::UInt64 followersOwner, bool paperSpace) const;
+    Adesk::UInt64 resolve(const std::string& handle) const;
+    Adesk::UInt64 tableRecordHandle(const std::string& table, const std::string& name) const;
 
     AcDbDatabase* m_db;
     const KeptDrawing* m_kept;
@@ -272,6 +275,7 @@ private:
     std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
+    std::map<std::string, Adesk::UInt64> m_keptByFile;  // a kept record's handle in the file -> in the save
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
@@ -393,6 +397,17 @@ bool Drawing::gather(std::wstring& error)
     if (!h_groups)
         h_groups = fresh();
     m_cx.imageDef = h_imageDef;
+    if (m_kept) {
+        auto styles = [&](const UpgradedEntity& entity) {
+            for (const std::string& style : entity.dimStyles)
+                if (!SameName(FromUtf8(style), L"Standard"))
+                    m_dimStyles.emplace(FromUtf8(style), 0);
+        };
+        for (const auto& [block, entity] : m_kept->upgraded)
+            styles(entity);
+        for (const auto& [insert, entity] : m_kept->attributes)
+            styles(entity);
+    }
     for (auto& [name, handle] : m_dimStyles)
         handle = fresh();
     for (const auto& [id, count] : subRecords) {
@@ -403,6 +418,9 @@ bool Drawing::gather(std::wstring& error)
         auto take = [&](const UpgradedEntity& entity) {
             const Adesk::UInt64 first = m_maxHandle + 1;
             m_maxHandle += entity.records.size();
+            for (size_t k = 0; k < entity.records.size(); ++k)
+                if (!entity.records[k].handle.empty())
+                    m_keptByFile.emplace(entity.records[k].handle, first + k);
             for (const std::string& app : entity.appIds)
                 if (!SameName(FromUtf8(app), L"ACAD"))
                     m_appIds.emplace(app, 0);
@@ -454,12 +472,87 @@ void Drawing::header(const Out& out)
     out.sectionEnd();
 }
 
+// Besides the wipeouts', the class records of the kinds kept from the
+// drawing read: its own record where it had one.
 void Drawing::classes(const Out& out)
 {
     out.section("CLASSES");
     if (m_hasWipeouts)
         WriteWipeoutClasses(out);
+    std::set<std::string> kinds;
+    if (m_kept)
+        for (const auto& [block, entity] : m_kept->upgraded)
+            for (const UpgradedRecord& r : entity.records)
+                if (NeedsClass(r.kind))
+                    kinds.insert(r.kind);
+    for (const std::string& kind : kinds) {
+        PairList record;
+        auto read = m_kept->classes.find(kind);
+        if (read != m_kept->classes.end())
+            record = read->second.items;
+        else if (!StandardClass(kind, record))
+            continue;
+        for (const auto& [code, value] : record)
+            out.dxfString(code, value);
+    }
     out.sectionEnd();
+}
+
+Adesk::UInt64 Drawing::tableRecordHandle(const std::string& table, const std::string& name) const
+{
+    const std::wstring wide = FromUtf8(name);
+    auto named = [&](const std::vector<std::pair<std::string, PairList>>& records,
+                     const std::vector<Adesk::UInt64>& handles) -> Adesk::UInt64 {
+        for (size_t i = 0; i < records.size() && i < handles.size(); ++i)
+            if (SameName(FromUtf8(records[i].first), wide.c_str()))
+                return handles[i];
+        return 0;
+    };
+    if (table == "LAYER")
+        return layerHandle(name);
+    if (table == "BLOCK_RECORD") {
+        for (const auto& [id, block] : m_cx.blockNames)
+            if (SameName(block, wide.c_str()))
+                return m_cx.handleOf(id);
+    } else if (table == "LTYPE") {
+        if (SameName(wide, L"ByBlock"))
+            return h_byBlock;
+        if (SameName(wide, L"ByLayer"))
+            return h_byLayer;
+        if (SameName(wide, L"Continuous"))
+            return h_continuous;
+        return named(m_kept->linetypes, m_linetypeHandles);
+    } else if (table == "STYLE") {
+        return SameName(wide, L"Standard") ? h_standard : named(m_kept->styles, m_styleHandles);
+    } else if (table == "DIMSTYLE") {
+        if (SameName(wide, L"Standard"))
+            return h_dimStandard;
+        for (const auto& [style, handle] : m_dimStyles)
+            if (SameName(style, wide.c_str()))
+                return handle;
+    } else if (table == "APPID") {
+        if (SameName(wide, L"ACAD"))
+            return h_acad;
+        for (const auto& [app, handle] : m_appIds)
+            if (SameName(FromUtf8(app), wide.c_str()))
+                return handle;
+    }
+    return 0;
+}
+
+// The handle in the save of what a handle of the file named: a kept record,
+// an object the database read, or a table record the save writes by its
+// name; 0 where the save has none of them.
+Adesk::UInt64 Drawing::resolve(const std::string& handle) const
+{
+    const std::string key = HandleKey(handle);
+    if (auto kept = m_keptByFile.find(key); kept != m_keptByFile.end())
+        return kept->second;
+    if (auto read = m_kept->objectOf.find(key); read != m_kept->objectOf.end())
+        return m_cx.handleOf(read->second);
+    if (auto record = m_kept->tableRecords.find(key); record != m_kept->tableRecords.end())
+        return tableRecordHandle(record->second.first, record->second.second);
+    return 0;
 }
 
 void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
@@ -630,9 +723,12 @@ void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::U
         for (const auto& [code, value] : body)
             marked = marked || code == 67;
         for (const auto& [code, value] : body) {
-            if (code == 331) {
+            if (code == 331 && entity.records[k].layersByName) {
                 if (Adesk::UInt64 layer = layerHandle(value))
                     out.handle64(331, layer);
+            } else if (IsReferenceCode(code) && !HandleKey(value).empty()) {
+                if (Adesk::UInt64 h = resolve(value))
+                    out.handle64(code, h);  // else the reference would dangle: dropped
             } else if (IsTextCode(code)) {
                 out.wide(code, FromUtf8(value));
             } else {

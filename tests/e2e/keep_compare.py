@@ -10,7 +10,9 @@ nothing else; with it, what OUT adds is printed as "added TYPE count". With
 entities, vertices and attributes are compared by their count per type,
 block and layer (extension data by its application), layers with their
 linetype, text styles by name, font and flags, linetypes by name and dashes,
-and objects and the version are not compared. A drawing of R13 or R14,
+and objects and the version are not compared; each kind OUT holds that
+2000 does not define has a class record in OUT, the one IN had where it
+had one. A drawing of R13 or R14,
 which ezdxf brings to 2000 as it reads it, is compared by what its file
 holds (the handles its records hold) and the version its file declares; one
 of R13 may come back as R14 where the command added kinds R13 lacks, and
@@ -164,6 +166,43 @@ def r12_views(path):
     return sorted(seen)
 
 
+# The entity kinds of 2000, which need no class record.
+KINDS_OF_2000 = {"3DFACE", "3DSOLID", "ARC", "ATTDEF", "ATTRIB", "BODY", "CIRCLE", "DIMENSION", "ELLIPSE",
+                 "HATCH", "INSERT", "LEADER", "LINE", "LWPOLYLINE", "MLINE", "MTEXT", "OLEFRAME", "OLE2FRAME",
+                 "POINT", "POLYLINE", "RAY", "REGION", "SEQEND", "SHAPE", "SOLID", "SPLINE", "TEXT", "TOLERANCE",
+                 "TRACE", "VERTEX", "VIEWPORT", "XLINE"}
+
+
+def class_records(path):
+    """The class records of a text file by the kind they declare: the
+    class, application and flags; None for a binary file."""
+    pairs = text_pairs(path)
+    if pairs is None:
+        return None
+    found, section, record = {}, None, None
+    for i, (code, value) in enumerate(pairs):
+        if code == 2 and pairs[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0:
+            record = {} if section == "CLASSES" and value == "CLASS" else None
+        elif record is not None and code in (1, 2, 3, 90):
+            record[code] = value
+            if code == 90:
+                found[record.get(1)] = (record.get(2), record.get(3), value)
+    return found
+
+
+def class_problems(inp, out, doc):
+    before, after = class_records(inp), class_records(out)
+    if after is None:
+        return []
+    held = {e.dxftype() for block in doc.blocks for e in block}
+    problems = ["no class record for %s" % kind for kind in sorted(held - KINDS_OF_2000) if kind not in after]
+    return problems + ["class record of %s: %s -> %s" % (kind, record, after.get(kind))
+                       for kind, record in sorted((before or {}).items())
+                       if kind in held and after.get(kind) != record]
+
+
 def compare_kinds(a, b, added, problems, inp):
     before = r12_views(inp) if a.dxfversion == "AC1009" else views(a)
     if before != views(b):
@@ -216,6 +255,7 @@ def main(inp, out, added, by_kind=False):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
+        problems += class_problems(inp, out, b)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
