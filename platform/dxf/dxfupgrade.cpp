@@ -455,5 +455,24 @@ bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name,
     return true;
 }
 
+bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if (name.empty())
+        return false;
+    body.clear();
+    bool inGroup = false;
+    const int handle = raw.version < "AC1012" ? 5 : 105;  // before R13 a code 5 like any record's
+    for (size_t i = 1; i < record.items.size(); ++i) {
+        const auto& [code, value] = record.items[i];
+        if (code == 102)
+            inGroup = !inGroup && value.rfind("{", 0) == 0;
+        else if (!inGroup && code != handle && code != 2 && code != 100 && code != 330 && code != 360 &&
+                 code != 999 && code < 1000)
+            body.emplace_back(code, IsTextCode(code) && !IsReferenceCode(code) ? DecodeText(value, raw) : value);
+    }
+    return true;
+}
+
 }  // namespace dxf
 }  // namespace cadhost

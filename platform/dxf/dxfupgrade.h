@@ -62,6 +62,9 @@ bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& 
 // subclass markers of 2000; false for the default style, which the save
 // writes itself, and for a text style without a name.
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+// The same for a dimension style: its codes after its name, references as
+// handles of the file; false for a style without a name.
+bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 // The same for a linetype; false for the three the save writes itself.
 bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 

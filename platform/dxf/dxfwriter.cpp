@@ -267,6 +267,8 @@ private:
     void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
                      Adesk::UInt64 followersOwner, bool paperSpace) const;
     Adesk::UInt64 resolve(const std::string& handle) const;
+    void keptPair(const Out& out, int code, const std::string& value) const;
+    void keptPairs(const Out& out, const PairList& pairs) const;
     Adesk::UInt64 tableRecordHandle(const std::string& table, const std::string& name) const;
 
     AcDbDatabase* m_db;
@@ -283,6 +285,7 @@ private:
     Adesk::UInt64 m_maxHandle = 0;
     bool m_hasWipeouts = false;
     std::map<std::wstring, Adesk::UInt64> m_dimStyles;  // besides Standard, with their handles
+    std::map<std::wstring, const PairList*> m_keptDimStyles;  // those kept entities name, as the file had them
     Block* m_model = nullptr;
     Block* m_paper = nullptr;
     // Handles of what the database does not keep.
@@ -399,9 +402,14 @@ bool Drawing::gather(std::wstring& error)
     m_cx.imageDef = h_imageDef;
     if (m_kept) {
         auto styles = [&](const UpgradedEntity& entity) {
-            for (const std::string& style : entity.dimStyles)
-                if (!SameName(FromUtf8(style), L"Standard"))
-                    m_dimStyles.emplace(FromUtf8(style), 0);
+            for (const std::string& style : entity.dimStyles) {
+                const std::wstring name = FromUtf8(style);
+                if (!SameName(name, L"Standard"))
+                    m_dimStyles.emplace(name, 0);
+                for (const auto& [read, body] : m_kept->dimStyles)
+                    if (SameName(FromUtf8(read), name.c_str()))
+                        m_keptDimStyles.emplace(name, &body);
+            }
         };
         for (const auto& [block, entity] : m_kept->upgraded)
             styles(entity);
@@ -540,6 +548,26 @@ Adesk::UInt64 Drawing::tableRecordHandle(const std::string& table, const std::st
     return 0;
 }
 
+// A pair kept from the drawing read: a reference the handle of what it
+// names in the save, dropped where the save has nothing by that handle.
+void Drawing::keptPair(const Out& out, int code, const std::string& value) const
+{
+    if (IsReferenceCode(code) && !HandleKey(value).empty()) {
+        if (Adesk::UInt64 h = resolve(value))
+            out.handle64(code, h);
+    } else if (IsTextCode(code)) {
+        out.wide(code, FromUtf8(value));
+    } else {
+        out.dxfString(code, value);
+    }
+}
+
+void Drawing::keptPairs(const Out& out, const PairList& pairs) const
+{
+    for (const auto& [code, value] : pairs)
+        keptPair(out, code, value);
+}
+
 // The handle in the save of what a handle of the file named: a kept record,
 // an object the database read, or a table record the save writes by its
 // name; 0 where the save has none of them.
@@ -671,14 +699,21 @@ void Drawing::tables(const Out& out)
     table("DIMSTYLE", h_dimstyle, 1 + static_cast<int>(m_dimStyles.size()));
     out.dxfString(100, "AcDbDimStyleTable");
     out.dxfInt(71, 0);
+    // Standard and the styles the dimensions name with the settings of
+    // Standard, the styles kept entities name with their own.
+    auto settings = [&](const std::wstring& name) {
+        for (const auto& [kept, body] : m_keptDimStyles)
+            if (SameName(kept, name.c_str()))
+                return keptPairs(out, *body);
+        out.dxfInt(70, 0);
+    };
     record(out, "DIMSTYLE", h_dimStandard, h_dimstyle, "AcDbDimStyleTableRecord");
     out.dxfString(2, "Standard");
-    out.dxfInt(70, 0);
-    // The styles the dimensions name, with the settings of Standard.
+    settings(L"Standard");
     for (const auto& [name, handle] : m_dimStyles) {
         record(out, "DIMSTYLE", handle, h_dimstyle, "AcDbDimStyleTableRecord");
         out.wide(2, name);
-        out.dxfInt(70, 0);
+        settings(name);
     }
     out.tableEnd();
 
@@ -726,13 +761,8 @@ void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::U
             if (code == 331 && entity.records[k].layersByName) {
                 if (Adesk::UInt64 layer = layerHandle(value))
                     out.handle64(331, layer);
-            } else if (IsReferenceCode(code) && !HandleKey(value).empty()) {
-                if (Adesk::UInt64 h = resolve(value))
-                    out.handle64(code, h);  // else the reference would dangle: dropped
-            } else if (IsTextCode(code)) {
-                out.wide(code, FromUtf8(value));
             } else {
-                out.dxfString(code, value);
+                keptPair(out, code, value);
             }
             if (!marked && code == 100) {
                 out.dxfInt(67, 1);  // just after AcDbEntity, the body's first pair

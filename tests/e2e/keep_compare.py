@@ -12,7 +12,8 @@ block and layer (extension data by its application), layers with their
 linetype, text styles by name, font and flags, linetypes by name and dashes,
 and objects and the version are not compared; each kind OUT holds that
 2000 does not define has a class record in OUT, the one IN had where it
-had one. A drawing of R13 or R14,
+had one, and the dimension style a leader or tolerance names is there with
+the settings IN gave it. A drawing of R13 or R14,
 which ezdxf brings to 2000 as it reads it, is compared by what its file
 holds (the handles its records hold) and the version its file declares; one
 of R13 may come back as R14 where the command added kinds R13 lacks, and
@@ -203,6 +204,29 @@ def class_problems(inp, out, doc):
                        if kind in held and after.get(kind) != record]
 
 
+def dimension_style(doc, name):
+    """A dimension style's settings, without its handle, owner and the
+    handles it holds (of arrow blocks and styles, which a save renumbers)."""
+    if not doc.dimstyles.has_entry(name):
+        return None
+    attribs = doc.dimstyles.get(name).dxf.all_existing_dxf_attribs()
+    return {key: value for key, value in attribs.items() if key not in ("handle", "owner", "name")
+            and not key.endswith("_handle")}
+
+
+def style_problems(a, b):
+    problems = []
+    for kind in ("LEADER", "TOLERANCE"):
+        for e in b.query(kind):
+            name = e.dxf.get("dimstyle", "Standard")
+            before, after = dimension_style(a, name), dimension_style(b, name)
+            if after is None:
+                problems.append("%s %s names dimension style %s, which is not there" % (kind, e.dxf.handle, name))
+            elif before is not None and before != after:
+                problems.append("dimension style %s: %s -> %s" % (name, before, after))
+    return problems
+
+
 def compare_kinds(a, b, added, problems, inp):
     before = r12_views(inp) if a.dxfversion == "AC1009" else views(a)
     if before != views(b):
@@ -255,7 +279,7 @@ def main(inp, out, added, by_kind=False):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
-        problems += class_problems(inp, out, b)
+        problems += class_problems(inp, out, b) + style_problems(a, b)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),

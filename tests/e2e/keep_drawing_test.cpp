@@ -50,7 +50,7 @@ ml = msp.add_multileader_mtext('Standard')
 ml.set_content('note')
 ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(-20, -20)])
 ml.build(insert=Vec2(-10, -10))
-doc.dimstyles.new('ARROWS')
+doc.dimstyles.new('ARROWS', dxfattribs={'dimasz': 4.0, 'dimclrd': 1, 'dimscale': 2.0})
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dimstyle='ARROWS')
 doc.layers.add('HIDDEN')
 doc.layout('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0),
