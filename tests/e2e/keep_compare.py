@@ -13,7 +13,10 @@ linetype, text styles by name, font and flags, linetypes by name and dashes,
 and objects and the version are not compared; each kind OUT holds that
 2000 does not define has a class record in OUT, the one IN had where it
 had one, and the dimension style a leader or tolerance names is there with
-the settings IN gave it. A drawing of R13 or R14,
+the settings IN gave it, and the references of OUT's entities (but their
+owners and application groups) name the kinds of record that IN's named
+where IN held what they named, and nothing else (IN of 2000 or later; an
+older one names frozen layers in extension data). A drawing of R13 or R14,
 which ezdxf brings to 2000 as it reads it, is compared by what its file
 holds (the handles its records hold) and the version its file declares; one
 of R13 may come back as R14 where the command added kinds R13 lacks, and
@@ -214,6 +217,51 @@ def dimension_style(doc, name):
             and not key.endswith("_handle")}
 
 
+REFERENCES = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+
+
+def references(path):
+    """The references of the entities of a text file to records it holds,
+    by the entity's kind, the code and the kind of record named, and those
+    to handles it does not hold; owners and application groups aside."""
+    pairs = text_pairs(path)
+    if pairs is None:
+        return None, None
+    kind_of, record = {}, None
+    for code, value in pairs:
+        if code == 0:
+            record = value
+        elif code in (5, 105) and record:
+            kind_of.setdefault(value, record)
+    named, dangling, section, kind, group = Counter(), Counter(), None, None, False
+    for i, (code, value) in enumerate(pairs):
+        if code == 2 and pairs[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0:
+            kind, group = value, False
+        elif code == 102:
+            group = not group and value.startswith("{")
+        elif (section in ("ENTITIES", "BLOCKS") and not group and code in REFERENCES - {330, 360} and
+              value.lstrip("0")):
+            if value in kind_of:
+                named[(kind, code, kind_of[value])] += 1
+            else:
+                dangling[(kind, code)] += 1
+    return named, dangling
+
+
+def reference_problems(inp, out):
+    before, _ = references(inp)
+    after, dangling = references(out)
+    if before is None or after is None or declared(inp, None)[0] < "AC1015":
+        return []
+    problems = ["%s refers by %d to a handle that is not there: %d" % (key + (n,)) for key, n in dangling.items()]
+    for key in sorted(set(before) | set(after)):
+        if before[key] != after[key]:
+            problems.append("%s refers by %d to %s: %d -> %d" % (key + (before[key], after[key])))
+    return problems
+
+
 def style_problems(a, b):
     problems = []
     for kind in ("LEADER", "TOLERANCE"):
@@ -279,7 +327,7 @@ def main(inp, out, added, by_kind=False):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
-        problems += class_problems(inp, out, b) + style_problems(a, b)
+        problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
