@@ -25,6 +25,7 @@ status 1 with one line per difference."""
 import sys
 from collections import Counter
 import ezdxf
+import r14_form
 
 
 def entities(doc):
@@ -63,7 +64,7 @@ KINDS_OF_R14 = {"LWPOLYLINE", "HATCH", "WIPEOUT", "IMAGE", "IMAGEDEF"}  # which 
 
 
 def later_codes(path, version):
-    pairs = text_pairs(path)
+    pairs = file_pairs(path)
     found, section, kind = [], None, None
     for i, (code, value) in enumerate(pairs):
         if code == 0:
@@ -78,10 +79,10 @@ def later_codes(path, version):
     return sorted(set(found))
 
 
-def text_pairs(path):
-    """The pairs of a text file, None for a binary one."""
+def file_pairs(path):
+    """The pairs of a file, text or binary."""
     if open(path, "rb").read(18) == b"AutoCAD Binary DXF":
-        return None
+        return r14_form.read_binary(path)
     lines = open(path, encoding="latin-1").read().splitlines()
     return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
 
@@ -94,9 +95,7 @@ def handles_after_header(pairs):
 def handle_problems(path):
     """Handles of the records after the header given twice, or not below the
     handle seed the header declares."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return []
+    pairs = file_pairs(path)
     seeds = [int(pairs[i + 1][1], 16) for i in range(len(pairs) - 1) if pairs[i] == (9, "$HANDSEED")]
     held = handles_after_header(pairs)
     problems = ["handle %s twice" % h for h, n in sorted(Counter(held).items()) if n > 1]
@@ -178,11 +177,9 @@ KINDS_OF_2000 = {"3DFACE", "3DSOLID", "ARC", "ATTDEF", "ATTRIB", "BODY", "CIRCLE
 
 
 def class_records(path):
-    """The class records of a text file by the kind they declare: the
-    class, application and flags; None for a binary file."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return None
+    """The class records of a file by the kind they declare: the class,
+    application and flags."""
+    pairs = file_pairs(path)
     found, section, record = {}, None, None
     for i, (code, value) in enumerate(pairs):
         if code == 2 and pairs[i - 1] == (0, "SECTION"):
@@ -198,8 +195,6 @@ def class_records(path):
 
 def class_problems(inp, out, doc):
     before, after = class_records(inp), class_records(out)
-    if after is None:
-        return []
     held = {e.dxftype() for block in doc.blocks for e in block}
     problems = ["no class record for %s" % kind for kind in sorted(held - KINDS_OF_2000) if kind not in after]
     return problems + ["class record of %s: %s -> %s" % (kind, record, after.get(kind))
@@ -221,12 +216,10 @@ REFERENCES = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
 
 
 def references(path):
-    """The references of the entities of a text file to records it holds,
+    """The references of the entities of a file to records it holds,
     by the entity's kind, the code and the kind of record named, and those
     to handles it does not hold; owners and application groups aside."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return None, None
+    pairs = file_pairs(path)
     kind_of, record = {}, None
     for code, value in pairs:
         if code == 0:
@@ -253,7 +246,7 @@ def references(path):
 def reference_problems(inp, out):
     before, _ = references(inp)
     after, dangling = references(out)
-    if before is None or after is None or declared(inp, None)[0] < "AC1015":
+    if declared(inp)[0] < "AC1015":
         return []
     problems = ["%s refers by %d to a handle that is not there: %d" % (key + (n,)) for key, n in dangling.items()]
     for key in sorted(set(before) | set(after)):
@@ -299,19 +292,16 @@ def objects(doc):
     return {(o.dxftype(), o.dxf.handle) for o in doc.objects}
 
 
-def declared(path, doc):
-    """The version the file's header declares and the handles its records
-    hold (as ezdxf reads a binary file, which is of 2000 or later here)."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return doc.dxfversion, None
+def declared(path):
+    """The version the file's header declares and the handles its records hold."""
+    pairs = file_pairs(path)
     version = next((pairs[i + 1][1] for i in range(len(pairs) - 1) if pairs[i] == (9, "$ACADVER")), "AC1009")
     return version, set(handles_after_header(pairs))
 
 
 def from_file(keys, handles):
     """What ezdxf did not make as it read a drawing older than 2000."""
-    return {key for key in keys if handles is None or key[1] in handles}
+    return {key for key in keys if key[1] in handles}
 
 
 def main(inp, out, added, by_kind=False):
@@ -339,10 +329,10 @@ def main(inp, out, added, by_kind=False):
         report(problems, extra)
         return 1 if problems else 0
     ea, eb = entities(a), entities(b)
-    version, held = declared(inp, a)
+    version, held = declared(inp)
     if version < "AC1015":
         ea = {key: where for key, where in ea.items() if key in from_file(ea, held)}
-        eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out, b)[1])}
+        eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out)[1])}
     for key, where in sorted(ea.items()):
         if key not in eb:
             problems.append("lost %s %s" % key)
@@ -361,7 +351,7 @@ def main(inp, out, added, by_kind=False):
         lost = get(a) - get(b)
         if lost:
             problems.append("lost %s %s" % (what, sorted(lost)))
-    saved = declared(out, b)[0]
+    saved = declared(out)[0]
     if saved < "AC1015":
         for what in later_codes(out, saved):
             problems.append("of a later version in %s: %s" % (saved, what))

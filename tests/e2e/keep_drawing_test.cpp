@@ -76,7 +76,7 @@ bool SavedAfresh(const std::string& version) { return version == "R12" || versio
 PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
                   const std::string& path)
 {
-    const bool made = version == "R13" || version == "R14" || version.rfind("R2000-", 0) == 0;
+    const bool made = version.rfind("R13", 0) == 0 || version.rfind("R14", 0) == 0 || version.rfind("R2000-", 0) == 0;
     WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
                                   "sys.path.insert(0, '" + Source() + "/tests/e2e')\nimport r14_form\n" +
                                   "doc = ezdxf.new('" + (made ? "R2000" : version) + "')\n" +
@@ -284,6 +284,9 @@ xd = line.new_extension_dict()
 xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)])
 d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
+        KeepCase{"r14_binary", "R14-binary", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+msp.add_leader([(0, 0), (5, 5), (10, 5)])
+doc.layout('Layout1').add_circle((10, 10), 3))"},
         KeepCase{"r13_face3d", "R13", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 msp.add_circle((80, 20), 5))", 2},
         KeepCase{"r14_without_seed", "R14", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
