@@ -264,8 +264,8 @@ private:
     void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
                      const std::vector<Adesk::UInt64>& handles,
                      const std::vector<std::pair<std::string, PairList>>* records);
-    void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                     Adesk::UInt64 followersOwner, bool paperSpace) const;
+    void keptRecords(const Out& out, const UpgradedEntity& entity, const std::vector<Adesk::UInt64>& handles,
+                     Adesk::UInt64 owner, Adesk::UInt64 followersOwner, bool paperSpace) const;
     Adesk::UInt64 resolve(const std::string& handle) const;
     void keptPair(const Out& out, int code, const std::string& value) const;
     void keptPairs(const Out& out, const PairList& pairs) const;
@@ -273,8 +273,8 @@ private:
 
     AcDbDatabase* m_db;
     const KeptDrawing* m_kept;
-    std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
-    std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
+    std::vector<std::vector<Adesk::UInt64>> m_keptHandles;  // of each kept entity's records
+    std::map<AcDbObjectId, std::vector<Adesk::UInt64>> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
     std::map<std::string, Adesk::UInt64> m_keptByFile;  // a kept record's handle in the file -> in the save
@@ -283,6 +283,9 @@ private:
     std::vector<Block> m_blocks;
     std::vector<Group> m_groups;
     Adesk::UInt64 m_maxHandle = 0;
+    // Where the drawing read had handles (R13 on): every handle it held is
+    // below this, kept records keep theirs, and the rest are given above it.
+    Adesk::UInt64 m_base = 0;
     bool m_hasWipeouts = false;
     std::map<std::wstring, Adesk::UInt64> m_dimStyles;  // besides Standard, with their handles
     std::map<std::wstring, const PairList*> m_keptDimStyles;  // those kept entities name, as the file had them
@@ -297,6 +300,8 @@ private:
 
 bool Drawing::gather(std::wstring& error)
 {
+    if (m_kept && m_kept->version >= "AC1012")
+        m_maxHandle = m_base = m_kept->seed - 1;
     AcDbLayerTable* layers = nullptr;
     if (m_db->getLayerTable(layers, AcDb::kForRead) != Acad::eOk) {
         error = L"the drawing has no layer table";
@@ -306,7 +311,7 @@ bool Drawing::gather(std::wstring& error)
         AcDbLayerTableRecord* r = nullptr;
         if (acdbOpenObject(r, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        Layer l{r->name(), r->color(), r->isOff(), r->isFrozen(), r->isLocked(), r->handle().value()};
+        Layer l{r->name(), r->color(), r->isOff(), r->isFrozen(), r->isLocked(), m_base + r->handle().value()};
         m_cx.layerNames[id] = l.name;
         note(id, l.handle);
         m_layers.push_back(l);
@@ -330,14 +335,14 @@ bool Drawing::gather(std::wstring& error)
         b.origin = r->origin();
         b.path = r->pathName();
         b.anonymous = r->isAnonymous();
-        b.handle = r->handle().value();
+        b.handle = m_base + r->handle().value();
         note(id, b.handle);
         m_cx.blockNames[id] = b.name;
         for (AcDbObjectId e : r->entityIds()) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenObject(entity, e, AcDb::kForRead) != Acad::eOk)
                 continue;  // erased
-            note(e, entity->handle().value());
+            note(e, m_base + entity->handle().value());
             if (AcDbWipeout::cast(entity))
                 m_hasWipeouts = true;
             if (int n = SubRecordCount(entity))
@@ -367,7 +372,7 @@ bool Drawing::gather(std::wstring& error)
 
     AcDbDictionary* groups = nullptr;
     if (m_db->getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
-        h_groups = groups->handle().value();
+        h_groups = m_base + groups->handle().value();
         note(m_db->groupDictionaryId(), h_groups);
         for (const auto& [key, id] : groups->entries()) {
             AcDbGroup* g = nullptr;
@@ -378,7 +383,7 @@ bool Drawing::gather(std::wstring& error)
             group.description = g->description();
             group.selectable = g->isSelectable();
             group.anonymous = g->isAnonymous();
-            group.handle = g->handle().value();
+            group.handle = m_base + g->handle().value();
             note(id, group.handle);
             AcDbObjectIdArray ids;
             g->allEntityIds(ids);
@@ -424,15 +429,17 @@ bool Drawing::gather(std::wstring& error)
     }
     if (m_kept) {
         auto take = [&](const UpgradedEntity& entity) {
-            const Adesk::UInt64 first = m_maxHandle + 1;
-            m_maxHandle += entity.records.size();
-            for (size_t k = 0; k < entity.records.size(); ++k)
-                if (!entity.records[k].handle.empty())
-                    m_keptByFile.emplace(entity.records[k].handle, first + k);
+            std::vector<Adesk::UInt64> handles;
+            for (const UpgradedRecord& r : entity.records) {
+                Adesk::UInt64 h = m_base ? std::strtoull(r.handle.c_str(), nullptr, 16) : 0;
+                if (h == 0 || h > m_base || !m_keptByFile.emplace(r.handle, h).second)
+                    h = fresh();  // none, or one given twice
+                handles.push_back(h);
+            }
             for (const std::string& app : entity.appIds)
                 if (!SameName(FromUtf8(app), L"ACAD"))
                     m_appIds.emplace(app, 0);
-            return first;
+            return handles;
         };
         for (const auto& [block, entity] : m_kept->upgraded)
             m_keptHandles.push_back(take(entity));
@@ -746,13 +753,13 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
 // Records kept from the drawing read: the first owned by `owner`, the rest
 // by `followersOwner` (a polyline owns its vertices, an insert its attributes).
 // In paper space each says so, as the entities of its block header did not.
-void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                          Adesk::UInt64 followersOwner, bool paperSpace) const
+void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, const std::vector<Adesk::UInt64>& handles,
+                          Adesk::UInt64 owner, Adesk::UInt64 followersOwner, bool paperSpace) const
 {
     for (size_t k = 0; k < entity.records.size(); ++k) {
         const PairList& body = entity.records[k].body;
         out.dxfString(0, entity.records[k].kind);
-        out.handle64(5, first + k);
+        out.handle64(5, handles[k]);
         out.handle64(330, k == 0 ? owner : followersOwner);
         bool marked = !paperSpace;
         for (const auto& [code, value] : body)
@@ -779,7 +786,7 @@ void Drawing::keptEntitiesOf(const Out& out, const Block& b)
         return;
     for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
         if (m_kept->upgraded[i].first == b.id)
-            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i],
+            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i].front(),
                         &b == m_paper);
 }
 

@@ -16,7 +16,8 @@ had one, and the dimension style a leader or tolerance names is there with
 the settings IN gave it, and the references of OUT's entities (but their
 owners and application groups) name the kinds of record that IN's named
 where IN held what they named, and nothing else (IN of 2000 or later; an
-older one names frozen layers in extension data). A drawing of R13 or R14,
+older one names frozen layers in extension data); where IN of R13 on had
+handles, the entities of kinds the host does not read keep theirs. A drawing of R13 or R14,
 which ezdxf brings to 2000 as it reads it, is compared by what its file
 holds (the handles its records hold) and the version its file declares; one
 of R13 may come back as R14 where the command added kinds R13 lacks, and
@@ -255,6 +256,19 @@ def reference_problems(inp, out):
     return problems
 
 
+# Entity kinds the host does not read, which a save keeps as they were.
+UNREAD = {"3DFACE", "3DSOLID", "BODY", "REGION", "RAY", "XLINE", "LEADER", "TOLERANCE", "MESH", "MULTILEADER",
+          "VIEWPORT", "SHAPE", "ATTDEF", "HELIX"}
+
+
+def handle_kept_problems(a, b, inp):
+    if declared(inp)[0] < "AC1012":
+        return []
+    held = {(e.dxftype(), e.dxf.handle) for e in b.entitydb.values()}
+    return ["%s %s has another handle" % (e.dxftype(), e.dxf.handle) for e in a.entitydb.values()
+            if e.dxftype() in UNREAD and e.dxf.handle in declared(inp)[1] and (e.dxftype(), e.dxf.handle) not in held]
+
+
 def style_problems(a, b):
     problems = []
     for kind in ("LEADER", "TOLERANCE"):
@@ -318,6 +332,7 @@ def main(inp, out, added, by_kind=False):
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
         problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
+        problems += handle_kept_problems(a, b, inp)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
