@@ -152,12 +152,13 @@ bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers
 }
 
 // Extension data goes after the record's body, with the applications it
-// names; all of it is dropped where it holds a handle of the old file, which
-// means nothing in the saved one.
-void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity)
+// names. Before R13 all of it is dropped where it holds a handle of the old
+// file, which means nothing in the saved one; from R13 on such a handle is
+// a reference like any other, for the save to resolve.
+void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity, bool references = false)
 {
     for (const auto& pair : xdata)
-        if (pair.first == 1005)
+        if (pair.first == 1005 && !references)
             return;
     for (const auto& [code, value] : xdata)
         if (code == 1001)
@@ -326,7 +327,7 @@ bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& name
         out.body.emplace(out.body.begin() + 1, 8, "0");
         entity.layers.insert("0");
     }
-    KeepExtensionData(xdata, out.body, entity);
+    KeepExtensionData(xdata, out.body, entity, true);
     return true;
 }
 

@@ -16,10 +16,10 @@ namespace dxf {
 
 // One record without its kind, handle and owner: from "100 AcDbEntity" on,
 // text values in UTF-8. A reference (a code of 320 to 369, 390 to 399, 480
-// or 481) holds the handle of the file, which the save turns into the handle
-// of what it names there, or drops where the saved drawing lacks it; a
-// viewport upgraded from extension data names its frozen layers instead
-// ("331 name").
+// or 481, and 1005 in extension data) holds the handle of the file, which
+// the save turns into the handle of what it names there, or drops where the
+// saved drawing lacks it; a viewport upgraded from extension data names its
+// frozen layers instead ("331 name").
 struct UpgradedRecord {
     std::string kind;
     PairList body;

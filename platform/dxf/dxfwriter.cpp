@@ -555,11 +555,12 @@ Adesk::UInt64 Drawing::tableRecordHandle(const std::string& table, const std::st
     return 0;
 }
 
-// A pair kept from the drawing read: a reference the handle of what it
-// names in the save, dropped where the save has nothing by that handle.
+// A pair kept from the drawing read: a reference (or a handle in extension
+// data) the handle of what it names in the save, dropped where the save has
+// nothing by that handle.
 void Drawing::keptPair(const Out& out, int code, const std::string& value) const
 {
-    if (IsReferenceCode(code) && !HandleKey(value).empty()) {
+    if ((IsReferenceCode(code) || code == 1005) && !HandleKey(value).empty()) {
         if (Adesk::UInt64 h = resolve(value))
             out.handle64(code, h);
     } else if (IsTextCode(code)) {

@@ -123,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1001 OTHER\n1000 kept",
                  {"100 AcDbEntity\n8 F\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
                   "12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n1001 OTHER\n1000 kept\n"}},
-        // Without a layer it is on 0; an elevation of its own is kept.
+        // Without a layer it is on 0; an elevation of its own is kept, and so is a handle in its
+        // extension data, for the save to resolve.
         FormCase{"marked_solid3d", "0 3DSOLID\n100 AcDbEntity\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"
                                    "1001 OTHER\n1005 2A",
-                 {"100 AcDbEntity\n8 0\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"}},
+                 {"100 AcDbEntity\n8 0\n100 AcDbModelerGeometry\n70 1\n38 2.5\n1001 OTHER\n1005 2A\n"}},
         FormCase{"marked_leader", "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n"
                                   "10 0\n20 0\n30 0\n10 5\n20 5\n30 0",
                  {"100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n10 0\n20 0\n30 0\n"

@@ -4,25 +4,25 @@ compare.py IN OUT [--added] [--by-kind]: every entity of IN (by type and
 handle, in every layout and block) is in OUT on the same layer, and so are
 IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
 audit, its paper-space entities say so (67), and its handles are unique and
-below its $HANDSEED. Without --added, OUT holds
-nothing else; with it, what OUT adds is printed as "added TYPE count". With
---by-kind (a drawing saved in a later version, with handles of its own),
-entities, vertices and attributes are compared by their count per type,
-block and layer (extension data by its application), layers with their
-linetype, text styles by name, font and flags, linetypes by name and dashes,
-and objects and the version are not compared; each kind OUT holds that
-2000 does not define has a class record in OUT, the one IN had where it
-had one, and the dimension style a leader or tolerance names is there with
-the settings IN gave it, and the references of OUT's entities (but their
+below its $HANDSEED. Without --added, OUT holds nothing else; with it, what
+OUT adds is printed as "added TYPE count". With --by-kind (a drawing saved
+in a later version, with handles of its own), entities, vertices and
+attributes are compared by their count per type, block and layer (extension
+data by its application), layers with their linetype, text styles by name,
+font and flags, linetypes by name and dashes, and objects and the version
+are not compared; each kind OUT holds that 2000 does not define has a class
+record in OUT, the one IN had where it had one, and the dimension style a
+leader or tolerance names is there with the settings IN gave it, and the
+references of OUT's entities (handles in extension data too, but not their
 owners and application groups) name the kinds of record that IN's named
 where IN held what they named, and nothing else (IN of 2000 or later; an
 older one names frozen layers in extension data); where IN of R13 on had
-handles, the entities of kinds the host does not read keep theirs. A drawing of R13 or R14,
-which ezdxf brings to 2000 as it reads it, is compared by what its file
-holds (the handles its records hold) and the version its file declares; one
-of R13 may come back as R14 where the command added kinds R13 lacks, and
-neither holds kinds or codes of a later version. Exit
-status 1 with one line per difference."""
+handles, the entities of kinds the host does not read keep theirs. A drawing
+of R13 or R14, which ezdxf brings to 2000 as it reads it, is compared by
+what its file holds (the handles its records hold) and the version its file
+declares; one of R13 may come back as R14 where the command added kinds R13
+lacks, and neither holds kinds or codes of a later version. Exit status 1
+with one line per difference."""
 import sys
 from collections import Counter
 import ezdxf
@@ -213,7 +213,7 @@ def dimension_style(doc, name):
             and not key.endswith("_handle")}
 
 
-REFERENCES = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+REFERENCES = set(range(320, 370)) | set(range(390, 400)) | {480, 481, 1005}
 
 
 def references(path):

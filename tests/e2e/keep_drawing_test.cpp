@@ -38,9 +38,10 @@ for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 4
     msp.add_line(a, b)
 )";
 
-// Kinds that need a class record, a multileader naming styles by handle, a
-// leader naming a dimension style and a paper-space viewport of 2000 that
-// freezes a layer: what a drawing without handles or objects may hold.
+// Kinds that need a class record (a mesh whose extension data names a
+// leader by handle), a multileader naming styles by handle, a leader naming
+// a dimension style and a paper-space viewport of 2000 that freezes a
+// layer: what a drawing without handles or objects may hold.
 const std::string kClassesAndReferences = R"(from ezdxf.render import mleader
 m = msp.add_mesh()
 with m.edit_data() as data:
@@ -51,7 +52,9 @@ ml.set_content('note')
 ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(-20, -20)])
 ml.build(insert=Vec2(-10, -10))
 doc.dimstyles.new('ARROWS', dxfattribs={'dimasz': 4.0, 'dimclrd': 1, 'dimscale': 2.0})
-msp.add_leader([(0, 0), (5, 5), (10, 5)], dimstyle='ARROWS')
+leader = msp.add_leader([(0, 0), (5, 5), (10, 5)], dimstyle='ARROWS')
+doc.appids.new('OTHERAPP')
+m.set_xdata('OTHERAPP', [(1000, 'linked'), (1005, leader.dxf.handle)])
 doc.layers.add('HIDDEN')
 doc.layout('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0),
                                    view_height=40).frozen_layers = ['HIDDEN']
