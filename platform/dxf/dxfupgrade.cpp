@@ -263,8 +263,9 @@ bool OfTheVersion(const std::string& kind)
     return false;
 }
 
-// Kinds of R13 on that name no table but those the save writes, and kinds
-// with a class record the save can write. Images and underlays show a
+// Kinds of R13 on that the save can write as they stand: those that name
+// no table but those it writes (a leader or tolerance its dimension style),
+// and those with a class record it can write. Images and underlays show a
 // definition the objects hold, which a drawing without objects or handles
 // cannot give them.
 bool KeepsMarkedForm(const Pairs& r, int polyline, const TableNames& names)
