@@ -138,11 +138,23 @@ TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
     auto unique = [&](const char* kind) {
         return name.empty() || upper.insert(Upper(std::string(kind) + " " + name)).second;
     };
+    std::string section;
     for (const Pairs& r : kept.records) {
+        if (r.kind() == "SECTION")
+            section = r.text(2);
+        if (section == "CLASSES" && r.kind() == "CLASS" && !r.text(1).empty() &&
+            kept.classes.emplace(r.text(1), r).second)
+            names.classes.insert(r.text(1));
+        const std::string handle = HandleKey(r.text(r.text(105).empty() ? 5 : 105));
+        if (section == "TABLES" && r.kind() != "TABLE" && !handle.empty())
+            kept.tableRecords.emplace(handle, std::make_pair(r.kind(), DecodeText(r.text(2), raw)));
         if (r.kind() == "STYLE" && UpgradeStyle(r, raw, name, body) && unique("STYLE")) {
             if (!name.empty())
                 names.styles.insert(name);
             kept.styles.emplace_back(name, body);
+        } else if (section == "TABLES" && r.kind() == "DIMSTYLE" && UpgradeDimStyle(r, raw, name, body) &&
+                   unique("DIMSTYLE")) {
+            kept.dimStyles.emplace(name, body);
         } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
             names.linetypes.insert(name);
             kept.linetypes.emplace_back(name, body);

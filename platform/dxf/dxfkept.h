@@ -47,6 +47,11 @@ struct KeptDrawing {
     std::vector<std::pair<std::string, PairList>> styles;     // text styles and shape files, by name
     std::vector<std::pair<std::string, PairList>> linetypes;
     std::map<std::string, std::string> layerLinetypes;  // layer -> one of those linetypes, by name
+    std::map<std::string, PairList> dimStyles;  // by name; the save writes those its kept entities name
+    std::map<std::string, Pairs> classes;  // the file's class records, by the kind they declare
+    // The table records of the file by HandleKey: their table and name, so
+    // that a reference to one finds the record the save writes by that name.
+    std::map<std::string, std::pair<std::string, std::string>> tableRecords;
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it

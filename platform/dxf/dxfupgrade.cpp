@@ -2,8 +2,11 @@
 // form of 2000 wants the common part under AcDbEntity and the kind's own
 // under its markers. A record of R13 on already has them and keeps its
 // order. Handles, owners and persistent reactors of the old file are
-// dropped: the save gives fresh ones.
+// dropped: the save gives fresh ones, and turns the references a record of
+// R13 on holds into the handles of what they name.
 #include "dxf/dxfupgrade.h"
+
+#include "dxf/dxfreadgroups.h"
 
 #include <cctype>
 
@@ -149,12 +152,13 @@ bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers
 }
 
 // Extension data goes after the record's body, with the applications it
-// names; all of it is dropped where it holds a handle of the old file, which
-// means nothing in the saved one.
-void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity)
+// names. Before R13 all of it is dropped where it holds a handle of the old
+// file, which means nothing in the saved one; from R13 on such a handle is
+// a reference like any other, for the save to resolve.
+void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity, bool references = false)
 {
     for (const auto& pair : xdata)
-        if (pair.first == 1005)
+        if (pair.first == 1005 && !references)
             return;
     for (const auto& [code, value] : xdata)
         if (code == 1001)
@@ -225,6 +229,7 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
     });
     if (!taken || (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers)))
         return false;
+    out.layersByName = out.kind == "VIEWPORT";
 
     out.body.emplace_back(100, "AcDbEntity");
     if (!hasLayer) {
@@ -243,52 +248,87 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
     return true;
 }
 
-// Kinds of R13 on that need no class record and name no table but those the
-// save writes (a leader or tolerance its dimension style, so only Standard).
-bool KeepsMarkedForm(const Pairs& r, int polyline)
+// The entity kinds of 2000, which need no class record.
+bool OfTheVersion(const std::string& kind)
 {
-    static const char* const kinds[] = {"3DSOLID", "BODY",  "REGION", "ELLIPSE", "SPLINE",
-                                        "MTEXT",   "RAY",   "XLINE",  "LWPOLYLINE"};
+    static const char* const kinds[] = {"3DFACE",  "3DSOLID", "ARC",     "ATTDEF",     "ATTRIB", "BODY",
+                                        "CIRCLE",  "DIMENSION", "ELLIPSE", "HATCH",    "INSERT", "LEADER",
+                                        "LINE",    "LWPOLYLINE", "MLINE",  "MTEXT",    "OLEFRAME", "OLE2FRAME",
+                                        "POINT",   "POLYLINE", "RAY",     "REGION",     "SEQEND", "SHAPE",
+                                        "SOLID",   "SPLINE",  "TEXT",     "TOLERANCE",  "TRACE",  "VERTEX",
+                                        "VIEWPORT", "XLINE"};
+    for (const char* k : kinds)
+        if (kind == k)
+            return true;
+    return false;
+}
+
+// Kinds of R13 on that the save can write as they stand: those that name
+// no table but those it writes (a leader or tolerance its dimension style),
+// and those with a class record it can write. Images and underlays show a
+// definition the objects hold, which a drawing without objects or handles
+// cannot give them.
+bool KeepsMarkedForm(const Pairs& r, int polyline, const TableNames& names)
+{
+    static const char* const kinds[] = {"3DSOLID", "BODY", "REGION",  "ELLIPSE", "SPLINE", "MTEXT",
+                                        "RAY",     "XLINE", "LWPOLYLINE", "LEADER", "TOLERANCE"};
     const std::string& kind = r.kind();
     for (const char* k : kinds)
         if (kind == k)
             return true;
-    if (kind == "LEADER" || kind == "TOLERANCE")
-        return Same(r.text(3), "STANDARD");
+    if (kind == "IMAGE" || kind == "WIPEOUT" || kind.find("UNDERLAY") != std::string::npos)
+        return false;
+    PairList record;
+    if (NeedsClass(kind))
+        return names.classes.count(kind) || StandardClass(kind, record);
     Form form;
     return FormOf(r, polyline, form);
 }
 
-bool IsReferenceCode(int code)
+bool HasCode(const PairList& body, int code)
 {
-    return (code >= 320 && code < 370) || (code >= 390 && code < 400) || code == 480 || code == 481;
+    for (const auto& pair : body)
+        if (pair.first == code)
+            return true;
+    return false;
 }
 
 // A record that has its markers: as it stands, without handle, owner and
-// application groups; false when it refers to other objects by handle. A
-// viewport of R13 or R14 keeps its view in extension data as before R13.
+// application groups; its references stay handles of the file for the save
+// to resolve. A viewport of R13 or R14 keeps its view in extension data as
+// before R13; one of 2000 has it in its own codes.
 bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
                       UpgradedEntity& entity)
 {
     out.kind = r.kind();
+    out.handle = HandleKey(r.text(5));
+    const bool styled = out.kind == "LEADER" || out.kind == "TOLERANCE";
     PairList xdata;
     bool marked = false, hasLayer = false;
     bool taken = WalkRecord(r, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
         if (!marked && (code == 330 || code == 360))
             return true;  // the owner and extension dictionary
-        if (IsReferenceCode(code) || (!marked && (code != 100 || value != "AcDbEntity")))
+        if (!marked && (code != 100 || value != "AcDbEntity"))
             return false;
+        if (styled && code == 3)
+            entity.dimStyles.insert(value.empty() ? std::string("Standard") : value);
         marked = true;
         out.body.emplace_back(code, value);
         return true;
     });
-    if (!taken || !marked || (out.kind == "VIEWPORT" && !ViewportData(xdata, out.body, entity.layers)))
+    if (!taken || !marked)
         return false;
+    if (out.kind == "VIEWPORT") {
+        if (ViewportData(xdata, out.body, entity.layers))
+            out.layersByName = true;
+        else if (!HasCode(out.body, 12))
+            return false;  // neither form holds the view
+    }
     if (!hasLayer) {
         out.body.emplace(out.body.begin() + 1, 8, "0");
         entity.layers.insert("0");
     }
-    KeepExtensionData(xdata, out.body, entity);
+    KeepExtensionData(xdata, out.body, entity, true);
     return true;
 }
 
@@ -307,7 +347,7 @@ bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, cons
         Form form;
         UpgradedRecord out;
         if (HasMarkers(*r)) {
-            if (!KeepsMarkedForm(*r, polyline) || !KeepMarkedRecord(*r, raw, names, out, entity))
+            if (!KeepsMarkedForm(*r, polyline, names) || !KeepMarkedRecord(*r, raw, names, out, entity))
                 return false;
         } else if (!FormOf(*r, polyline, form) || !UpgradeRecord(*r, form, raw, names, out, entity)) {
             return false;
@@ -318,6 +358,38 @@ bool UpgradeRecords(const std::vector<const Pairs*>& records, int polyline, cons
 }
 
 }  // namespace
+
+bool NeedsClass(const std::string& kind) { return !OfTheVersion(kind); }
+
+bool IsReferenceCode(int code)
+{
+    return (code >= 320 && code < 370) || (code >= 390 && code < 400) || code == 480 || code == 481;
+}
+
+bool StandardClass(const std::string& kind, PairList& record)
+{
+    static const struct {
+        const char *kind, *cpp, *app;
+        int flags;
+    } classes[] = {{"MESH", "AcDbSubDMesh", "ObjectDBX Classes", 4095},
+                   {"MULTILEADER", "AcDbMLeader", "ACDB_MLEADER_CLASS", 3071},
+                   {"HELIX", "AcDbHelix", "ObjectDBX Classes", 4095},
+                   {"ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025},
+                   {"SURFACE", "AcDbSurface", "ObjectDBX Classes", 4095},
+                   {"PLANESURFACE", "AcDbPlaneSurface", "ObjectDBX Classes", 4095},
+                   {"EXTRUDEDSURFACE", "AcDbExtrudedSurface", "ObjectDBX Classes", 4095},
+                   {"LOFTEDSURFACE", "AcDbLoftedSurface", "ObjectDBX Classes", 0},
+                   {"REVOLVEDSURFACE", "AcDbRevolvedSurface", "ObjectDBX Classes", 0},
+                   {"SWEPTSURFACE", "AcDbSweptSurface", "ObjectDBX Classes", 0},
+                   {"NURBSSURFACE", "AcDbNurbSurface", "ObjectDBX Classes", 4095}};
+    for (const auto& c : classes)
+        if (kind == c.kind) {
+            record = {{0, "CLASS"}, {1, c.kind}, {2, c.cpp}, {3, c.app}, {90, std::to_string(c.flags)},
+                      {280, "0"}, {281, "1"}};
+            return true;
+        }
+    return false;
+}
 
 bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                        UpgradedEntity& entity)
@@ -381,6 +453,25 @@ bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name,
             body.emplace_back(code, IsTextCode(code) ? DecodeText(value, raw) : value);
         if (code == 49)
             body.emplace_back(74, "0");  // each dash says it is a plain one
+    }
+    return true;
+}
+
+bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    name = DecodeText(record.text(2), raw);
+    if (name.empty())
+        return false;
+    body.clear();
+    bool inGroup = false;
+    const int handle = raw.version < "AC1012" ? 5 : 105;  // before R13 a code 5 like any record's
+    for (size_t i = 1; i < record.items.size(); ++i) {
+        const auto& [code, value] = record.items[i];
+        if (code == 102)
+            inGroup = !inGroup && value.rfind("{", 0) == 0;
+        else if (!inGroup && code != handle && code != 2 && code != 100 && code != 330 && code != 360 &&
+                 code != 999 && code < 1000)
+            body.emplace_back(code, IsTextCode(code) && !IsReferenceCode(code) ? DecodeText(value, raw) : value);
     }
     return true;
 }

@@ -15,24 +15,39 @@ namespace cadhost {
 namespace dxf {
 
 // One record without its kind, handle and owner: from "100 AcDbEntity" on,
-// text values in UTF-8; a viewport's frozen layers by name ("331 name"),
-// which the save turns into their handles.
+// text values in UTF-8. A reference (a code of 320 to 369, 390 to 399, 480
+// or 481, and 1005 in extension data) holds the handle of the file, which
+// the save turns into the handle of what it names there, or drops where the
+// saved drawing lacks it; a viewport upgraded from extension data names its
+// frozen layers instead ("331 name").
 struct UpgradedRecord {
     std::string kind;
     PairList body;
+    std::string handle;  // the record's own in the file, by HandleKey; empty where it had none
+    bool layersByName = false;
 };
 
 // An entity with the records that follow it (vertices, SEQEND), in order.
 struct UpgradedEntity {
     std::vector<UpgradedRecord> records;
-    std::set<std::string> layers, appIds;  // the names it uses, UTF-8
+    std::set<std::string> layers, appIds, dimStyles;  // the names it uses, UTF-8
 };
 
 // The text styles and linetypes a save writes besides the defaults, by
 // their names in UTF-8; an entity naming another gets the default.
 struct TableNames {
     std::set<std::string> styles, linetypes;
+    std::set<std::string> classes;  // kinds of the file's class records
 };
+
+// The class record a kept entity of `kind` needs where the file has none
+// for it; false for a kind that needs none, or one that has no record here
+// (a kind whose content lives in objects, such as an image, has none).
+bool StandardClass(const std::string& kind, PairList& record);
+// Whether a code of a record of R13 on holds a handle naming another object.
+bool IsReferenceCode(int code);
+// Whether a kind needs a class record; a kind of 2000 itself needs none.
+bool NeedsClass(const std::string& kind);
 
 // The entity `records` (its own record first, then its followers) in the form
 // of 2000; false for a kind or content that has no safe form here. An
@@ -47,6 +62,9 @@ bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& 
 // subclass markers of 2000; false for the default style, which the save
 // writes itself, and for a text style without a name.
 bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+// The same for a dimension style: its codes after its name, references as
+// handles of the file; false for a style without a name.
+bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 // The same for a linetype; false for the three the save writes itself.
 bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 

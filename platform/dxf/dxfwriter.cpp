@@ -7,6 +7,7 @@
 #include "db/dbdim.h"
 #include "dxf/dxfio.h"
 #include "dxf/dxfkept.h"
+#include "dxf/dxfreadgroups.h"
 
 #include <unistd.h>
 
@@ -263,22 +264,31 @@ private:
     void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
                      const std::vector<Adesk::UInt64>& handles,
                      const std::vector<std::pair<std::string, PairList>>* records);
-    void keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                     Adesk::UInt64 followersOwner, bool paperSpace) const;
+    void keptRecords(const Out& out, const UpgradedEntity& entity, const std::vector<Adesk::UInt64>& handles,
+                     Adesk::UInt64 owner, Adesk::UInt64 followersOwner, bool paperSpace) const;
+    Adesk::UInt64 resolve(const std::string& handle) const;
+    void keptPair(const Out& out, int code, const std::string& value) const;
+    void keptPairs(const Out& out, const PairList& pairs) const;
+    Adesk::UInt64 tableRecordHandle(const std::string& table, const std::string& name) const;
 
     AcDbDatabase* m_db;
     const KeptDrawing* m_kept;
-    std::vector<Adesk::UInt64> m_keptHandles;  // the first handle of each kept entity's records
-    std::map<AcDbObjectId, Adesk::UInt64> m_attributeHandles;  // the same for an insert's attributes
+    std::vector<std::vector<Adesk::UInt64>> m_keptHandles;  // of each kept entity's records
+    std::map<AcDbObjectId, std::vector<Adesk::UInt64>> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
+    std::map<std::string, Adesk::UInt64> m_keptByFile;  // a kept record's handle in the file -> in the save
     WriteContext m_cx;
     std::vector<Layer> m_layers;
     std::vector<Block> m_blocks;
     std::vector<Group> m_groups;
     Adesk::UInt64 m_maxHandle = 0;
+    // Where the drawing read had handles (R13 on): every handle it held is
+    // below this, kept records keep theirs, and the rest are given above it.
+    Adesk::UInt64 m_base = 0;
     bool m_hasWipeouts = false;
     std::map<std::wstring, Adesk::UInt64> m_dimStyles;  // besides Standard, with their handles
+    std::map<std::wstring, const PairList*> m_keptDimStyles;  // those kept entities name, as the file had them
     Block* m_model = nullptr;
     Block* m_paper = nullptr;
     // Handles of what the database does not keep.
@@ -290,6 +300,8 @@ private:
 
 bool Drawing::gather(std::wstring& error)
 {
+    if (m_kept && m_kept->version >= "AC1012")
+        m_maxHandle = m_base = m_kept->seed - 1;
     AcDbLayerTable* layers = nullptr;
     if (m_db->getLayerTable(layers, AcDb::kForRead) != Acad::eOk) {
         error = L"the drawing has no layer table";
@@ -299,7 +311,7 @@ bool Drawing::gather(std::wstring& error)
         AcDbLayerTableRecord* r = nullptr;
         if (acdbOpenObject(r, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        Layer l{r->name(), r->color(), r->isOff(), r->isFrozen(), r->isLocked(), r->handle().value()};
+        Layer l{r->name(), r->color(), r->isOff(), r->isFrozen(), r->isLocked(), m_base + r->handle().value()};
         m_cx.layerNames[id] = l.name;
         note(id, l.handle);
         m_layers.push_back(l);
@@ -323,14 +335,14 @@ bool Drawing::gather(std::wstring& error)
         b.origin = r->origin();
         b.path = r->pathName();
         b.anonymous = r->isAnonymous();
-        b.handle = r->handle().value();
+        b.handle = m_base + r->handle().value();
         note(id, b.handle);
         m_cx.blockNames[id] = b.name;
         for (AcDbObjectId e : r->entityIds()) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenObject(entity, e, AcDb::kForRead) != Acad::eOk)
                 continue;  // erased
-            note(e, entity->handle().value());
+            note(e, m_base + entity->handle().value());
             if (AcDbWipeout::cast(entity))
                 m_hasWipeouts = true;
             if (int n = SubRecordCount(entity))
@@ -360,7 +372,7 @@ bool Drawing::gather(std::wstring& error)
 
     AcDbDictionary* groups = nullptr;
     if (m_db->getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
-        h_groups = groups->handle().value();
+        h_groups = m_base + groups->handle().value();
         note(m_db->groupDictionaryId(), h_groups);
         for (const auto& [key, id] : groups->entries()) {
             AcDbGroup* g = nullptr;
@@ -371,7 +383,7 @@ bool Drawing::gather(std::wstring& error)
             group.description = g->description();
             group.selectable = g->isSelectable();
             group.anonymous = g->isAnonymous();
-            group.handle = g->handle().value();
+            group.handle = m_base + g->handle().value();
             note(id, group.handle);
             AcDbObjectIdArray ids;
             g->allEntityIds(ids);
@@ -393,6 +405,22 @@ bool Drawing::gather(std::wstring& error)
     if (!h_groups)
         h_groups = fresh();
     m_cx.imageDef = h_imageDef;
+    if (m_kept) {
+        auto styles = [&](const UpgradedEntity& entity) {
+            for (const std::string& style : entity.dimStyles) {
+                const std::wstring name = FromUtf8(style);
+                if (!SameName(name, L"Standard"))
+                    m_dimStyles.emplace(name, 0);
+                for (const auto& [read, body] : m_kept->dimStyles)
+                    if (SameName(FromUtf8(read), name.c_str()))
+                        m_keptDimStyles.emplace(name, &body);
+            }
+        };
+        for (const auto& [block, entity] : m_kept->upgraded)
+            styles(entity);
+        for (const auto& [insert, entity] : m_kept->attributes)
+            styles(entity);
+    }
     for (auto& [name, handle] : m_dimStyles)
         handle = fresh();
     for (const auto& [id, count] : subRecords) {
@@ -401,12 +429,17 @@ bool Drawing::gather(std::wstring& error)
     }
     if (m_kept) {
         auto take = [&](const UpgradedEntity& entity) {
-            const Adesk::UInt64 first = m_maxHandle + 1;
-            m_maxHandle += entity.records.size();
+            std::vector<Adesk::UInt64> handles;
+            for (const UpgradedRecord& r : entity.records) {
+                Adesk::UInt64 h = m_base ? std::strtoull(r.handle.c_str(), nullptr, 16) : 0;
+                if (h == 0 || h > m_base || !m_keptByFile.emplace(r.handle, h).second)
+                    h = fresh();  // none, or one given twice
+                handles.push_back(h);
+            }
             for (const std::string& app : entity.appIds)
                 if (!SameName(FromUtf8(app), L"ACAD"))
                     m_appIds.emplace(app, 0);
-            return first;
+            return handles;
         };
         for (const auto& [block, entity] : m_kept->upgraded)
             m_keptHandles.push_back(take(entity));
@@ -454,12 +487,108 @@ void Drawing::header(const Out& out)
     out.sectionEnd();
 }
 
+// Besides the wipeouts', the class records of the kinds kept from the
+// drawing read: its own record where it had one.
 void Drawing::classes(const Out& out)
 {
     out.section("CLASSES");
     if (m_hasWipeouts)
         WriteWipeoutClasses(out);
+    std::set<std::string> kinds;
+    if (m_kept)
+        for (const auto& [block, entity] : m_kept->upgraded)
+            for (const UpgradedRecord& r : entity.records)
+                if (NeedsClass(r.kind))
+                    kinds.insert(r.kind);
+    for (const std::string& kind : kinds) {
+        PairList record;
+        auto read = m_kept->classes.find(kind);
+        if (read != m_kept->classes.end())
+            record = read->second.items;
+        else if (!StandardClass(kind, record))
+            continue;
+        for (const auto& [code, value] : record)
+            out.dxfString(code, value);
+    }
     out.sectionEnd();
+}
+
+Adesk::UInt64 Drawing::tableRecordHandle(const std::string& table, const std::string& name) const
+{
+    const std::wstring wide = FromUtf8(name);
+    auto named = [&](const std::vector<std::pair<std::string, PairList>>& records,
+                     const std::vector<Adesk::UInt64>& handles) -> Adesk::UInt64 {
+        for (size_t i = 0; i < records.size() && i < handles.size(); ++i)
+            if (SameName(FromUtf8(records[i].first), wide.c_str()))
+                return handles[i];
+        return 0;
+    };
+    if (table == "LAYER")
+        return layerHandle(name);
+    if (table == "BLOCK_RECORD") {
+        for (const auto& [id, block] : m_cx.blockNames)
+            if (SameName(block, wide.c_str()))
+                return m_cx.handleOf(id);
+    } else if (table == "LTYPE") {
+        if (SameName(wide, L"ByBlock"))
+            return h_byBlock;
+        if (SameName(wide, L"ByLayer"))
+            return h_byLayer;
+        if (SameName(wide, L"Continuous"))
+            return h_continuous;
+        return named(m_kept->linetypes, m_linetypeHandles);
+    } else if (table == "STYLE") {
+        return SameName(wide, L"Standard") ? h_standard : named(m_kept->styles, m_styleHandles);
+    } else if (table == "DIMSTYLE") {
+        if (SameName(wide, L"Standard"))
+            return h_dimStandard;
+        for (const auto& [style, handle] : m_dimStyles)
+            if (SameName(style, wide.c_str()))
+                return handle;
+    } else if (table == "APPID") {
+        if (SameName(wide, L"ACAD"))
+            return h_acad;
+        for (const auto& [app, handle] : m_appIds)
+            if (SameName(FromUtf8(app), wide.c_str()))
+                return handle;
+    }
+    return 0;
+}
+
+// A pair kept from the drawing read: a reference (or a handle in extension
+// data) the handle of what it names in the save, dropped where the save has
+// nothing by that handle.
+void Drawing::keptPair(const Out& out, int code, const std::string& value) const
+{
+    if ((IsReferenceCode(code) || code == 1005) && !HandleKey(value).empty()) {
+        if (Adesk::UInt64 h = resolve(value))
+            out.handle64(code, h);
+    } else if (IsTextCode(code)) {
+        out.wide(code, FromUtf8(value));
+    } else {
+        out.dxfString(code, value);
+    }
+}
+
+void Drawing::keptPairs(const Out& out, const PairList& pairs) const
+{
+    for (const auto& [code, value] : pairs)
+        keptPair(out, code, value);
+}
+
+// The handle in the save of what a handle of the file named: a kept record,
+// an object the database read, or a table record the save writes by its
+// name; 0 where the save has none of them.
+Adesk::UInt64 Drawing::resolve(const std::string& handle) const
+{
+    const std::string key = HandleKey(handle);
+    if (auto kept = m_keptByFile.find(key); kept != m_keptByFile.end())
+        return kept->second;
+    if (auto read = m_kept->objectOf.find(key); read != m_kept->objectOf.end())
+        return m_cx.handleOf(read->second);
+    if (auto record = m_kept->tableRecords.find(key); record != m_kept->tableRecords.end())
+        return tableRecordHandle(record->second.first, record->second.second);
+    return 0;
 }
 
 void Drawing::record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
@@ -578,14 +707,21 @@ void Drawing::tables(const Out& out)
     table("DIMSTYLE", h_dimstyle, 1 + static_cast<int>(m_dimStyles.size()));
     out.dxfString(100, "AcDbDimStyleTable");
     out.dxfInt(71, 0);
+    // Standard and the styles the dimensions name with the settings of
+    // Standard, the styles kept entities name with their own.
+    auto settings = [&](const std::wstring& name) {
+        for (const auto& [kept, body] : m_keptDimStyles)
+            if (SameName(kept, name.c_str()))
+                return keptPairs(out, *body);
+        out.dxfInt(70, 0);
+    };
     record(out, "DIMSTYLE", h_dimStandard, h_dimstyle, "AcDbDimStyleTableRecord");
     out.dxfString(2, "Standard");
-    out.dxfInt(70, 0);
-    // The styles the dimensions name, with the settings of Standard.
+    settings(L"Standard");
     for (const auto& [name, handle] : m_dimStyles) {
         record(out, "DIMSTYLE", handle, h_dimstyle, "AcDbDimStyleTableRecord");
         out.wide(2, name);
-        out.dxfInt(70, 0);
+        settings(name);
     }
     out.tableEnd();
 
@@ -618,25 +754,23 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
 // Records kept from the drawing read: the first owned by `owner`, the rest
 // by `followersOwner` (a polyline owns its vertices, an insert its attributes).
 // In paper space each says so, as the entities of its block header did not.
-void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, Adesk::UInt64 first, Adesk::UInt64 owner,
-                          Adesk::UInt64 followersOwner, bool paperSpace) const
+void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, const std::vector<Adesk::UInt64>& handles,
+                          Adesk::UInt64 owner, Adesk::UInt64 followersOwner, bool paperSpace) const
 {
     for (size_t k = 0; k < entity.records.size(); ++k) {
         const PairList& body = entity.records[k].body;
         out.dxfString(0, entity.records[k].kind);
-        out.handle64(5, first + k);
+        out.handle64(5, handles[k]);
         out.handle64(330, k == 0 ? owner : followersOwner);
         bool marked = !paperSpace;
         for (const auto& [code, value] : body)
             marked = marked || code == 67;
         for (const auto& [code, value] : body) {
-            if (code == 331) {
+            if (code == 331 && entity.records[k].layersByName) {
                 if (Adesk::UInt64 layer = layerHandle(value))
                     out.handle64(331, layer);
-            } else if (IsTextCode(code)) {
-                out.wide(code, FromUtf8(value));
             } else {
-                out.dxfString(code, value);
+                keptPair(out, code, value);
             }
             if (!marked && code == 100) {
                 out.dxfInt(67, 1);  // just after AcDbEntity, the body's first pair
@@ -653,7 +787,7 @@ void Drawing::keptEntitiesOf(const Out& out, const Block& b)
         return;
     for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
         if (m_kept->upgraded[i].first == b.id)
-            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i],
+            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i].front(),
                         &b == m_paper);
 }
 

@@ -39,7 +39,8 @@ bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = 
         pointers.push_back(&r);
     RawFile raw;
     raw.version = "AC1009";
-    const cadhost::dxf::TableNames names = {{"Romans"}, {"Dashed"}};  // what the save writes besides the defaults
+    // What the save writes besides the defaults, and the kinds the file has class records for.
+    const cadhost::dxf::TableNames names = {{"Romans"}, {"Dashed"}, {"ACME_PART"}};
     return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, names, entity)
                       : cadhost::dxf::UpgradeEntity(pointers, raw, names, entity);
 }
@@ -122,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1001 OTHER\n1000 kept",
                  {"100 AcDbEntity\n8 F\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
                   "12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n1001 OTHER\n1000 kept\n"}},
-        // Without a layer it is on 0; an elevation of its own is kept.
+        // Without a layer it is on 0; an elevation of its own is kept, and so is a handle in its
+        // extension data, for the save to resolve.
         FormCase{"marked_solid3d", "0 3DSOLID\n100 AcDbEntity\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"
                                    "1001 OTHER\n1005 2A",
-                 {"100 AcDbEntity\n8 0\n100 AcDbModelerGeometry\n70 1\n38 2.5\n"}},
+                 {"100 AcDbEntity\n8 0\n100 AcDbModelerGeometry\n70 1\n38 2.5\n1001 OTHER\n1005 2A\n"}},
         FormCase{"marked_leader", "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n"
                                   "10 0\n20 0\n30 0\n10 5\n20 5\n30 0",
                  {"100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n71 1\n76 2\n10 0\n20 0\n30 0\n"
@@ -170,6 +172,7 @@ TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
     const std::string body = Body(entity.records[0].body);
     EXPECT_NE(body.find("72 500\n331 HIDDEN\n331 NOTES\n90 480\n"), std::string::npos) << body;
     EXPECT_EQ(entity.layers.count("HIDDEN"), 1u);
+    EXPECT_TRUE(entity.records[0].layersByName);
     EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }", entity)) << "the data is not closed";
     EXPECT_FALSE(Upgrade("0 VIEWPORT\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2", entity)) << "no view";
     // One of R13 or R14 has its markers, and the same view.
@@ -192,17 +195,53 @@ TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
              "0 POLYLINE\n8 0\n66 1\n70 64\n0 VERTEX\n8 0\n10 0\n20 0\n70 192",        // no SEQEND
              "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not
              "0 INSERT\n8 0\n2 B\n10 0\n20 0\n0 VERTEX\n8 0\n0 SEQEND\n8 0",
-             // Marked: a reference by handle the save cannot give, a dimension style it does not write,
-             // a kind that needs a class record, a viewport without its view, markers out of place.
-             "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Standard\n340 2F",
-             "0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows",
-             "0 MESH\n100 AcDbEntity\n8 0\n100 AcDbSubDMesh\n71 2",
+             // Marked: a kind that needs a class record the file and the save lack, one whose content
+             // lives in objects, a viewport without its view, markers out of place.
+             "0 OTHER_PART\n100 AcDbEntity\n8 0\n100 AcDbOtherPart\n70 1",
+             "0 IMAGE\n100 AcDbEntity\n8 0\n100 AcDbRasterImage\n10 0\n20 0\n30 0\n340 2F",
              "0 VIEWPORT\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 0\n20 0\n30 0",
              "0 3DFACE\n100 AcDbFace\n8 0\n10 0\n20 0\n30 0",
              "0 POLYLINE\n100 AcDbEntity\n8 0\n100 AcDb2dPolyline\n66 1\n70 0\n0 VERTEX\n100 AcDbEntity\n"
              "8 0\n100 AcDbVertex\n100 AcDb2dVertex\n10 0\n20 0\n0 SEQEND\n100 AcDbEntity\n8 0",
          })
         EXPECT_FALSE(Upgrade(records, entity)) << records;
+}
+
+// A record of R13 on keeps its references as handles of the file for the
+// save to resolve, notes the dimension style a leader names, and is kept
+// where its kind needs a class record the file or the save has.
+TEST(UpgradedForm, KeepsReferencesStylesAndKindsWithClassRecords)
+{
+    struct Case {
+        const char* records;
+        const char* body;
+        const char* handle;
+    };
+    for (const Case& c : {
+             Case{"0 LEADER\n5 3F\n330 1F\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows\n340 2F",
+                  "100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows\n340 2F\n", "3F"},
+             Case{"0 MESH\n100 AcDbEntity\n8 0\n100 AcDbSubDMesh\n71 2",
+                  "100 AcDbEntity\n8 0\n100 AcDbSubDMesh\n71 2\n", ""},
+             Case{"0 ACME_PART\n5 0040\n100 AcDbEntity\n8 0\n100 AcDbAcmePart\n70 1\n360 41",
+                  "100 AcDbEntity\n8 0\n100 AcDbAcmePart\n70 1\n360 41\n", "40"},
+             Case{"0 VIEWPORT\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 0\n20 0\n30 0\n40 8\n41 6\n"
+                  "68 1\n69 2\n12 0\n22 0\n331 2A\n90 0",
+                  "100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 0\n20 0\n30 0\n40 8\n41 6\n68 1\n69 2\n"
+                  "12 0\n22 0\n331 2A\n90 0\n", ""},
+         }) {
+        UpgradedEntity entity;
+        ASSERT_TRUE(Upgrade(c.records, entity)) << c.records;
+        ASSERT_EQ(entity.records.size(), 1u);
+        EXPECT_EQ(Body(entity.records[0].body), c.body);
+        EXPECT_EQ(entity.records[0].handle, c.handle) << c.records;
+        EXPECT_FALSE(entity.records[0].layersByName) << c.records;
+    }
+    UpgradedEntity leader;
+    ASSERT_TRUE(Upgrade("0 LEADER\n100 AcDbEntity\n8 0\n100 AcDbLeader\n3 Arrows", leader));
+    EXPECT_EQ(leader.dimStyles, std::set<std::string>{"Arrows"});
+    PairList record;
+    EXPECT_TRUE(cadhost::dxf::StandardClass("MULTILEADER", record));
+    EXPECT_FALSE(cadhost::dxf::StandardClass("LINE", record)) << "a kind of 2000 needs none";
 }
 
 }  // namespace

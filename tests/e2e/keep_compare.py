@@ -4,21 +4,29 @@ compare.py IN OUT [--added] [--by-kind]: every entity of IN (by type and
 handle, in every layout and block) is in OUT on the same layer, and so are
 IN's layouts, blocks, layers, objects and extension data; OUT passes ezdxf's
 audit, its paper-space entities say so (67), and its handles are unique and
-below its $HANDSEED. Without --added, OUT holds
-nothing else; with it, what OUT adds is printed as "added TYPE count". With
---by-kind (a drawing saved in a later version, with handles of its own),
-entities, vertices and attributes are compared by their count per type,
-block and layer (extension data by its application), layers with their
-linetype, text styles by name, font and flags, linetypes by name and dashes,
-and objects and the version are not compared. A drawing of R13 or R14,
-which ezdxf brings to 2000 as it reads it, is compared by what its file
-holds (the handles its records hold) and the version its file declares; one
-of R13 may come back as R14 where the command added kinds R13 lacks, and
-neither holds kinds or codes of a later version. Exit
-status 1 with one line per difference."""
+below its $HANDSEED. Without --added, OUT holds nothing else; with it, what
+OUT adds is printed as "added TYPE count". With --by-kind (a drawing saved
+in a later version, with handles of its own), entities, vertices and
+attributes are compared by their count per type, block and layer (extension
+data by its application), layers with their linetype, text styles by name,
+font and flags, linetypes by name and dashes, and objects and the version
+are not compared; each kind OUT holds that 2000 does not define has a class
+record in OUT, the one IN had where it had one, and the dimension style a
+leader or tolerance names is there with the settings IN gave it, and the
+references of OUT's entities (handles in extension data too, but not their
+owners and application groups) name the kinds of record that IN's named
+where IN held what they named, and nothing else (IN of 2000 or later; an
+older one names frozen layers in extension data); where IN of R13 on had
+handles, the entities of kinds the host does not read keep theirs. A drawing
+of R13 or R14, which ezdxf brings to 2000 as it reads it, is compared by
+what its file holds (the handles its records hold) and the version its file
+declares; one of R13 may come back as R14 where the command added kinds R13
+lacks, and neither holds kinds or codes of a later version. Exit status 1
+with one line per difference."""
 import sys
 from collections import Counter
 import ezdxf
+import r14_form
 
 
 def entities(doc):
@@ -57,7 +65,7 @@ KINDS_OF_R14 = {"LWPOLYLINE", "HATCH", "WIPEOUT", "IMAGE", "IMAGEDEF"}  # which 
 
 
 def later_codes(path, version):
-    pairs = text_pairs(path)
+    pairs = file_pairs(path)
     found, section, kind = [], None, None
     for i, (code, value) in enumerate(pairs):
         if code == 0:
@@ -72,10 +80,10 @@ def later_codes(path, version):
     return sorted(set(found))
 
 
-def text_pairs(path):
-    """The pairs of a text file, None for a binary one."""
+def file_pairs(path):
+    """The pairs of a file, text or binary."""
     if open(path, "rb").read(18) == b"AutoCAD Binary DXF":
-        return None
+        return r14_form.read_binary(path)
     lines = open(path, encoding="latin-1").read().splitlines()
     return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
 
@@ -88,9 +96,7 @@ def handles_after_header(pairs):
 def handle_problems(path):
     """Handles of the records after the header given twice, or not below the
     handle seed the header declares."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return []
+    pairs = file_pairs(path)
     seeds = [int(pairs[i + 1][1], 16) for i in range(len(pairs) - 1) if pairs[i] == (9, "$HANDSEED")]
     held = handles_after_header(pairs)
     problems = ["handle %s twice" % h for h, n in sorted(Counter(held).items()) if n > 1]
@@ -164,6 +170,118 @@ def r12_views(path):
     return sorted(seen)
 
 
+# The entity kinds of 2000, which need no class record.
+KINDS_OF_2000 = {"3DFACE", "3DSOLID", "ARC", "ATTDEF", "ATTRIB", "BODY", "CIRCLE", "DIMENSION", "ELLIPSE",
+                 "HATCH", "INSERT", "LEADER", "LINE", "LWPOLYLINE", "MLINE", "MTEXT", "OLEFRAME", "OLE2FRAME",
+                 "POINT", "POLYLINE", "RAY", "REGION", "SEQEND", "SHAPE", "SOLID", "SPLINE", "TEXT", "TOLERANCE",
+                 "TRACE", "VERTEX", "VIEWPORT", "XLINE"}
+
+
+def class_records(path):
+    """The class records of a file by the kind they declare: the class,
+    application and flags."""
+    pairs = file_pairs(path)
+    found, section, record = {}, None, None
+    for i, (code, value) in enumerate(pairs):
+        if code == 2 and pairs[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0:
+            record = {} if section == "CLASSES" and value == "CLASS" else None
+        elif record is not None and code in (1, 2, 3, 90):
+            record[code] = value
+            if code == 90:
+                found[record.get(1)] = (record.get(2), record.get(3), value)
+    return found
+
+
+def class_problems(inp, out, doc):
+    before, after = class_records(inp), class_records(out)
+    held = {e.dxftype() for block in doc.blocks for e in block}
+    problems = ["no class record for %s" % kind for kind in sorted(held - KINDS_OF_2000) if kind not in after]
+    return problems + ["class record of %s: %s -> %s" % (kind, record, after.get(kind))
+                       for kind, record in sorted((before or {}).items())
+                       if kind in held and after.get(kind) != record]
+
+
+def dimension_style(doc, name):
+    """A dimension style's settings, without its handle, owner and the
+    handles it holds (of arrow blocks and styles, which a save renumbers)."""
+    if not doc.dimstyles.has_entry(name):
+        return None
+    attribs = doc.dimstyles.get(name).dxf.all_existing_dxf_attribs()
+    return {key: value for key, value in attribs.items() if key not in ("handle", "owner", "name")
+            and not key.endswith("_handle")}
+
+
+REFERENCES = set(range(320, 370)) | set(range(390, 400)) | {480, 481, 1005}
+
+
+def references(path):
+    """The references of the entities of a file to records it holds,
+    by the entity's kind, the code and the kind of record named, and those
+    to handles it does not hold; owners and application groups aside."""
+    pairs = file_pairs(path)
+    kind_of, record = {}, None
+    for code, value in pairs:
+        if code == 0:
+            record = value
+        elif code in (5, 105) and record:
+            kind_of.setdefault(value, record)
+    named, dangling, section, kind, group = Counter(), Counter(), None, None, False
+    for i, (code, value) in enumerate(pairs):
+        if code == 2 and pairs[i - 1] == (0, "SECTION"):
+            section = value
+        elif code == 0:
+            kind, group = value, False
+        elif code == 102:
+            group = not group and value.startswith("{")
+        elif (section in ("ENTITIES", "BLOCKS") and not group and code in REFERENCES - {330, 360} and
+              value.lstrip("0")):
+            if value in kind_of:
+                named[(kind, code, kind_of[value])] += 1
+            else:
+                dangling[(kind, code)] += 1
+    return named, dangling
+
+
+def reference_problems(inp, out):
+    before, _ = references(inp)
+    after, dangling = references(out)
+    if declared(inp)[0] < "AC1015":
+        return []
+    problems = ["%s refers by %d to a handle that is not there: %d" % (key + (n,)) for key, n in dangling.items()]
+    for key in sorted(set(before) | set(after)):
+        if before[key] != after[key]:
+            problems.append("%s refers by %d to %s: %d -> %d" % (key + (before[key], after[key])))
+    return problems
+
+
+# Entity kinds the host does not read, which a save keeps as they were.
+UNREAD = {"3DFACE", "3DSOLID", "BODY", "REGION", "RAY", "XLINE", "LEADER", "TOLERANCE", "MESH", "MULTILEADER",
+          "VIEWPORT", "SHAPE", "ATTDEF", "HELIX"}
+
+
+def handle_kept_problems(a, b, inp):
+    if declared(inp)[0] < "AC1012":
+        return []
+    held = {(e.dxftype(), e.dxf.handle) for e in b.entitydb.values()}
+    return ["%s %s has another handle" % (e.dxftype(), e.dxf.handle) for e in a.entitydb.values()
+            if e.dxftype() in UNREAD and e.dxf.handle in declared(inp)[1] and (e.dxftype(), e.dxf.handle) not in held]
+
+
+def style_problems(a, b):
+    problems = []
+    for kind in ("LEADER", "TOLERANCE"):
+        for e in b.query(kind):
+            name = e.dxf.get("dimstyle", "Standard")
+            before, after = dimension_style(a, name), dimension_style(b, name)
+            if after is None:
+                problems.append("%s %s names dimension style %s, which is not there" % (kind, e.dxf.handle, name))
+            elif before is not None and before != after:
+                problems.append("dimension style %s: %s -> %s" % (name, before, after))
+    return problems
+
+
 def compare_kinds(a, b, added, problems, inp):
     before = r12_views(inp) if a.dxfversion == "AC1009" else views(a)
     if before != views(b):
@@ -188,19 +306,16 @@ def objects(doc):
     return {(o.dxftype(), o.dxf.handle) for o in doc.objects}
 
 
-def declared(path, doc):
-    """The version the file's header declares and the handles its records
-    hold (as ezdxf reads a binary file, which is of 2000 or later here)."""
-    pairs = text_pairs(path)
-    if pairs is None:
-        return doc.dxfversion, None
+def declared(path):
+    """The version the file's header declares and the handles its records hold."""
+    pairs = file_pairs(path)
     version = next((pairs[i + 1][1] for i in range(len(pairs) - 1) if pairs[i] == (9, "$ACADVER")), "AC1009")
     return version, set(handles_after_header(pairs))
 
 
 def from_file(keys, handles):
     """What ezdxf did not make as it read a drawing older than 2000."""
-    return {key for key in keys if handles is None or key[1] in handles}
+    return {key for key in keys if key[1] in handles}
 
 
 def main(inp, out, added, by_kind=False):
@@ -216,6 +331,8 @@ def main(inp, out, added, by_kind=False):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
+        problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
+        problems += handle_kept_problems(a, b, inp)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),
@@ -227,10 +344,10 @@ def main(inp, out, added, by_kind=False):
         report(problems, extra)
         return 1 if problems else 0
     ea, eb = entities(a), entities(b)
-    version, held = declared(inp, a)
+    version, held = declared(inp)
     if version < "AC1015":
         ea = {key: where for key, where in ea.items() if key in from_file(ea, held)}
-        eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out, b)[1])}
+        eb = {key: where for key, where in eb.items() if key in from_file(eb, declared(out)[1])}
     for key, where in sorted(ea.items()):
         if key not in eb:
             problems.append("lost %s %s" % key)
@@ -249,7 +366,7 @@ def main(inp, out, added, by_kind=False):
         lost = get(a) - get(b)
         if lost:
             problems.append("lost %s %s" % (what, sorted(lost)))
-    saved = declared(out, b)[0]
+    saved = declared(out)[0]
     if saved < "AC1015":
         for what in later_codes(out, saved):
             problems.append("of a later version in %s: %s" % (saved, what))

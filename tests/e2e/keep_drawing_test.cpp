@@ -38,6 +38,32 @@ for a, b in (((0, 0), (40, 0)), ((40, 0), (40, 40)), ((40, 40), (0, 40)), ((0, 4
     msp.add_line(a, b)
 )";
 
+// Kinds that need a class record (a mesh whose extension data names a
+// leader by handle), a multileader naming styles by handle, a leader naming
+// a dimension style and a paper-space viewport of 2000 that freezes a
+// layer: what a drawing without handles or objects may hold.
+const std::string kClassesAndReferences = R"(from ezdxf.render import mleader
+m = msp.add_mesh()
+with m.edit_data() as data:
+    data.vertices = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)]
+    data.faces = [[0, 1, 2, 3]]
+ml = msp.add_multileader_mtext('Standard')
+ml.set_content('note')
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(-20, -20)])
+ml.build(insert=Vec2(-10, -10))
+doc.dimstyles.new('ARROWS', dxfattribs={'dimasz': 4.0, 'dimclrd': 1, 'dimscale': 2.0})
+leader = msp.add_leader([(0, 0), (5, 5), (10, 5)], dimstyle='ARROWS')
+doc.appids.new('OTHERAPP')
+m.set_xdata('OTHERAPP', [(1000, 'linked'), (1005, leader.dxf.handle)])
+doc.layers.add('HIDDEN')
+doc.layout('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_point=(0, 0),
+                                   view_height=40).frozen_layers = ['HIDDEN']
+)";
+// The same with a class record of its own for the mesh, which is the one saved.
+const std::string kOwnClassRecord = kClassesAndReferences + R"(
+mesh_class = '  0\nCLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n  3\nObjectDBX Classes\n 90\n0\n280\n0\n281\n1\n'
+post = lambda t: t.replace('  2\nCLASSES\n', '  2\nCLASSES\n' + mesh_class, 1))";
+
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Source()
@@ -53,7 +79,7 @@ bool SavedAfresh(const std::string& version) { return version == "R12" || versio
 PyRun MakeDrawing(const std::filesystem::path& dir, const std::string& version, const std::string& body,
                   const std::string& path)
 {
-    const bool made = version == "R13" || version == "R14" || version.rfind("R2000-", 0) == 0;
+    const bool made = version.rfind("R13", 0) == 0 || version.rfind("R14", 0) == 0 || version.rfind("R2000-", 0) == 0;
     WriteAll(dir / "make.py", std::string("import sys, ezdxf\nfrom ezdxf.math import Vec2, Vec3\n") +
                                   "sys.path.insert(0, '" + Source() + "/tests/e2e')\nimport r14_form\n" +
                                   "doc = ezdxf.new('" + (made ? "R2000" : version) + "')\n" +
@@ -261,6 +287,9 @@ xd = line.new_extension_dict()
 xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)])
 d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
+        KeepCase{"r14_binary", "R14-binary", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+msp.add_leader([(0, 0), (5, 5), (10, 5)])
+doc.layout('Layout1').add_circle((10, 10), 3))"},
         KeepCase{"r13_face3d", "R13", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 msp.add_circle((80, 20), 5))", 2},
         KeepCase{"r14_without_seed", "R14", R"(msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)])
@@ -284,6 +313,8 @@ b = doc.blocks.new('B')
 b.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
 msp.add_blockref('B', (60, 60))
 doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
+        KeepCase{"r2000_without_handles_classes_references", "R2000-no-handles", kClassesAndReferences.c_str()},
+        KeepCase{"r2000_without_objects_classes_references", "R2000-no-objects", kOwnClassRecord.c_str()},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)

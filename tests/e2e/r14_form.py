@@ -9,7 +9,9 @@ dictionary entries that named what is gone and the viewports (whose view an
 R14 file keeps in extension data); R13 is written the same, as the drawing
 holds nothing R14 brought. R2000-no-handles: the drawing keeps its version
 but loses every handle, owner and reference; R2000-no-objects: its objects
-section. Both are forms some minimal writers produce."""
+section. Both are forms some minimal writers produce. R14-binary: R14
+written as binary DXF (two-byte codes, as from R13 on)."""
+import struct
 import sys
 
 HEADER = {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$ORTHOMODE",
@@ -153,6 +155,72 @@ def write(path, records):
                 f.write("%3d\n%s\n" % (code, value))
 
 
+SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
+
+
+def binary_type(code):
+    """How binary DXF stores a code's value: a struct format, "chunk" or "text"."""
+    def within(*spans):
+        return any(a <= code <= b for a, b in spans)
+    if within((310, 319), (1004, 1004)):
+        return "chunk"
+    if within((10, 59), (110, 149), (210, 239), (460, 469), (1010, 1059)):
+        return "<d"
+    if within((60, 79), (170, 179), (270, 289), (370, 389), (400, 409), (1060, 1070)):
+        return "<h"
+    if within((90, 99), (420, 429), (440, 459), (1071, 1071)):
+        return "<i"
+    if within((160, 169)):
+        return "<q"
+    if within((290, 299)):
+        return "<B"
+    return "text"
+
+
+def write_binary(path, records):
+    with open(path, "wb") as f:
+        f.write(SENTINEL)
+        for r in records:
+            for code, value in r:
+                f.write(struct.pack("<h", code))
+                kind = binary_type(code)
+                if kind == "chunk":
+                    data = bytes.fromhex(value)
+                    f.write(bytes([len(data)]) + data)
+                elif kind == "text":
+                    f.write(value.encode("latin-1") + b"\x00")
+                else:
+                    number = float(value) if kind == "<d" else int(float(value))
+                    f.write(struct.pack(kind, number))
+
+
+def read_binary(path):
+    """The pairs of a binary DXF file, values as text."""
+    data = open(path, "rb").read()
+    i, pairs = len(SENTINEL), []
+    wide = len(data) > i + 1 and data[i + 1] == 0
+    while i < len(data):
+        if wide:
+            code, i = struct.unpack_from("<h", data, i)[0], i + 2
+        elif data[i] == 255:
+            code, i = struct.unpack_from("<h", data, i + 1)[0], i + 3
+        else:
+            code, i = data[i], i + 1
+        kind = binary_type(code)
+        if kind == "chunk":
+            n = data[i]
+            value, i = data[i + 1:i + 1 + n].hex().upper(), i + 1 + n
+        elif kind == "text":
+            end = data.index(b"\x00", i)
+            value, i = data[i:end].decode("latin-1"), end + 1
+        else:
+            number = struct.unpack_from(kind, data, i)[0]
+            i += struct.calcsize(kind)
+            value = repr(number) if kind == "<d" else str(number)
+        pairs.append((code, value))
+    return pairs
+
+
 FORMS = {
     "R13": lambda records: to_r14(records, "AC1012"),
     "R14": lambda records: to_r14(records, "AC1014"),
@@ -162,7 +230,10 @@ FORMS = {
 
 
 def convert(path, form):
-    write(path, FORMS[form](read(path)))
+    if form == "R14-binary":
+        write_binary(path, to_r14(read(path), "AC1014"))
+    else:
+        write(path, FORMS[form](read(path)))
 
 
 if __name__ == "__main__":
