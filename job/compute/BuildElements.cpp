@@ -1,5 +1,4 @@
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <list>
 #include <vector>
@@ -10,13 +9,14 @@
 #include "dbents.h"
 #include "dbspline.h"
 #include "rxobject.h"
-#include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/run/RunParameters.h"
+#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "job/compute/CurveGeometryCheck.h"
+#include "job/compute/SplineSamples.h"
 #include "job/DivData.h"
 
 namespace {
@@ -62,26 +62,19 @@ void GatherSplineData(const AcDbSpline& spline, std::vector<double>& numbers)
 // each within the thinning tolerance of the points it passes over. Where the
 // spline's own bend let it be divided more coarsely than the run asks, its
 // arcs are chorded no finer than it was divided.
-void AppendSplineApproximation(const AcDbSpline& spline, ElementList& out)
+void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
 {
-    std::deque<double> params;
-    double step = 0.0;
-    GetCurveDivisionParams(&spline, params, &step);
-    if (spline.isClosed() && !params.empty())
-        params.push_back(params.front());
-    std::vector<AcGePoint2d> points;
-    for (double param : params) {
-        AcGePoint3d point;
-        if (spline.getPointAtParam(param, point) == Acad::eOk)
-            points.emplace_back(point.x, point.y);
-    }
     const auto last = out.empty() ? out.end() : std::prev(out.end());
-    FollowSamplesByArcs(points, 0.7 * g_RunParameters.m_MainFuzz, out);
-    if (!(step > g_RunParameters.m_DivCurveLength))
+    FollowSamplesByArcs(samples.m_Points, 0.7 * g_RunParameters.m_MainFuzz, out);
+    if (!(samples.m_Step > g_RunParameters.m_DivCurveLength))
         return;
     for (auto it = last == out.end() ? out.begin() : std::next(last); it != out.end(); ++it)
-        (*it)->m_ChordStep = step;
+        (*it)->m_ChordStep = samples.m_Step;
 }
+
+// Splines sampled at once: enough to share among the threads, few enough
+// that the samples waiting for their elements stay small.
+constexpr size_t kSplinesPerBatch = 512;
 
 }  // namespace
 
@@ -125,12 +118,29 @@ int CDivData::BuildElements(const std::list<AcRxObject*>& entities, ElementList&
     // caller keeps alive and unchanged while they exist.
     std::list<AcRxObject*>& sources = const_cast<std::list<AcRxObject*>&>(entities);
     const bool accelerated = g_pSettings && g_pSettings->m_spline_mode == 1;
-    for (auto it = sources.begin(); it != sources.end(); ++it) {
-        const AcDbSpline* spline = AcDbSpline::cast(*it);
-        if (spline && !accelerated)
-            AppendSplineApproximation(*spline, out);
-        else
-            out.push_back(CKlvElement::FromEntity(it));
+    // In entity order: the splines of a batch are sampled together, then
+    // every entity of the batch gives its elements in turn.
+    std::vector<std::list<AcRxObject*>::iterator> batch;
+    std::vector<const AcDbSpline*> splines;
+    std::vector<CSplineSamples> samples;
+    for (auto it = sources.begin(); it != sources.end();) {
+        batch.clear();
+        splines.clear();
+        for (; it != sources.end() && splines.size() < kSplinesPerBatch; ++it) {
+            batch.push_back(it);
+            const AcDbSpline* spline = accelerated ? nullptr : AcDbSpline::cast(*it);
+            if (spline)
+                splines.push_back(spline);
+        }
+        SampleSplines(splines, samples);
+        size_t sampled = 0;
+        for (const auto& entity : batch) {
+            if (!accelerated && AcDbSpline::cast(*entity))
+                AppendSplineApproximation(samples[sampled++], out);
+            else
+                out.push_back(CKlvElement::FromEntity(entity));
+        }
+        PollAbort();
     }
     return RESULT_OK;
 }
