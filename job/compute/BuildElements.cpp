@@ -12,7 +12,6 @@
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/run/RunParameters.h"
-#include "frame/Cancellation.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "job/compute/CurveGeometryCheck.h"
@@ -72,9 +71,9 @@ void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
         (*it)->m_ChordStep = samples.m_Step;
 }
 
-// Splines sampled at once: enough to share among the threads, few enough
-// that the samples waiting for their elements stay small.
-constexpr size_t kSplinesPerBatch = 512;
+// Splines sampled before their elements are made: enough to keep every
+// helper busy, few enough that the samples waiting stay small.
+constexpr size_t kSplinesAhead = 256;
 
 }  // namespace
 
@@ -118,29 +117,23 @@ int CDivData::BuildElements(const std::list<AcRxObject*>& entities, ElementList&
     // caller keeps alive and unchanged while they exist.
     std::list<AcRxObject*>& sources = const_cast<std::list<AcRxObject*>&>(entities);
     const bool accelerated = g_pSettings && g_pSettings->m_spline_mode == 1;
-    // In entity order: the splines of a batch are sampled together, then
-    // every entity of the batch gives its elements in turn.
-    std::vector<std::list<AcRxObject*>::iterator> batch;
     std::vector<const AcDbSpline*> splines;
-    std::vector<CSplineSamples> samples;
-    for (auto it = sources.begin(); it != sources.end();) {
-        batch.clear();
-        splines.clear();
-        for (; it != sources.end() && splines.size() < kSplinesPerBatch; ++it) {
-            batch.push_back(it);
-            const AcDbSpline* spline = accelerated ? nullptr : AcDbSpline::cast(*it);
-            if (spline)
+    if (!accelerated) {
+        for (AcRxObject* entity : sources)
+            if (const AcDbSpline* spline = AcDbSpline::cast(entity))
                 splines.push_back(spline);
+    }
+    // The splines are sampled on helper threads while their elements are
+    // made here, in the order of the entities.
+    CSplineSampler sampler(splines, kSplinesAhead);
+    CSplineSamples samples;
+    for (auto it = sources.begin(); it != sources.end(); ++it) {
+        if (!accelerated && AcDbSpline::cast(*it)) {
+            sampler.Next(samples);
+            AppendSplineApproximation(samples, out);
+        } else {
+            out.push_back(CKlvElement::FromEntity(it));
         }
-        SampleSplines(splines, samples);
-        size_t sampled = 0;
-        for (const auto& entity : batch) {
-            if (!accelerated && AcDbSpline::cast(*entity))
-                AppendSplineApproximation(samples[sampled++], out);
-            else
-                out.push_back(CKlvElement::FromEntity(entity));
-        }
-        PollAbort();
     }
     return RESULT_OK;
 }

@@ -1,18 +1,13 @@
 #include "job/compute/SplineSamples.h"
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
-#include <exception>
-
-#include <boost/thread/mutex.hpp>
-#include <boost/thread/thread.hpp>
+#include <utility>
 
 #include "acadstrc.h"
 #include "dbspline.h"
 #include "gepnt3d.h"
 #include "engine/element/CurveDivision.h"
-#include "frame/Cancellation.h"
 
 void SampleSpline(const AcDbSpline& spline, CSplineSamples& samples)
 {
@@ -29,41 +24,77 @@ void SampleSpline(const AcDbSpline& spline, CSplineSamples& samples)
     }
 }
 
-void SampleSplines(const std::vector<const AcDbSpline*>& splines, std::vector<CSplineSamples>& samples)
+CSplineSampler::CSplineSampler(const std::vector<const AcDbSpline*>& splines, size_t ahead)
+    : m_Splines(splines), m_Slots(std::max<size_t>(1, std::min(ahead, splines.size()))), m_Ready(m_Slots.size(), 0)
 {
-    samples.assign(splines.size(), CSplineSamples());
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    boost::mutex failureMutex;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        for (size_t i = next++; i < splines.size() && !failed; i = next++) {
-            try {
-                SampleSpline(*splines[i], samples[i]);
-            } catch (...) {
-                boost::mutex::scoped_lock lock(failureMutex);
-                if (!failure)
-                    failure = std::current_exception();
-                failed = true;
-            }
-        }
-    };
-    boost::thread_group helpers;
-    // However this function is left, no helper may outlive what it works on.
-    struct CJoin {
-        boost::thread_group& m_Threads;
-        ~CJoin() { m_Threads.join_all(); }
-    } join{helpers};
+    // One spline is sampled sooner here than on a thread started for it.
     const size_t cores = std::max(1u, boost::thread::hardware_concurrency());
-    for (size_t i = 1; i < std::min(cores, splines.size()); ++i) {
-        try {
-            helpers.create_thread(work);
-        } catch (const boost::thread_resource_error&) {
-            break;  // the threads started, this one among them, do it all
-        }
+    const size_t helpers = splines.size() > 1 ? std::min(cores, splines.size()) : 0;
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            m_Helpers.create_thread([this] { Help(); });
+    } catch (const boost::thread_resource_error&) {
+        // The helpers started do it all; with none, Next samples itself.
+    } catch (...) {
+        Stop();
+        throw;
     }
-    work();
-    helpers.join_all();
-    if (failure)
-        std::rethrow_exception(failure);
+}
+
+CSplineSampler::~CSplineSampler() { Stop(); }
+
+void CSplineSampler::Stop()
+{
+    {
+        boost::mutex::scoped_lock lock(m_Mutex);
+        m_Stopping = true;
+    }
+    m_Changed.notify_all();
+    m_Helpers.join_all();
+}
+
+void CSplineSampler::Help()
+{
+    CSplineSamples samples;
+    boost::mutex::scoped_lock lock(m_Mutex);
+    for (;;) {
+        m_Changed.wait(lock, [this] {
+            return m_Stopping || m_Started == m_Splines.size() || m_Started < m_Taken + m_Slots.size();
+        });
+        if (m_Stopping || m_Started == m_Splines.size())
+            return;
+        const size_t i = m_Started++;
+        lock.unlock();
+        try {
+            SampleSpline(*m_Splines[i], samples);
+        } catch (...) {
+            lock.lock();
+            if (!m_Failure)
+                m_Failure = std::current_exception();
+            m_Stopping = true;
+            m_Changed.notify_all();
+            return;
+        }
+        lock.lock();
+        std::swap(m_Slots[i % m_Slots.size()], samples);
+        m_Ready[i % m_Slots.size()] = 1;
+        m_Changed.notify_all();
+    }
+}
+
+void CSplineSampler::Next(CSplineSamples& samples)
+{
+    if (m_Helpers.size() == 0) {
+        SampleSpline(*m_Splines[m_Taken++], samples);
+        return;
+    }
+    boost::mutex::scoped_lock lock(m_Mutex);
+    const size_t slot = m_Taken % m_Slots.size();
+    m_Changed.wait(lock, [this, slot] { return m_Ready[slot] || m_Failure; });
+    if (m_Failure)
+        std::rethrow_exception(m_Failure);
+    std::swap(m_Slots[slot], samples);
+    m_Ready[slot] = 0;
+    ++m_Taken;
+    m_Changed.notify_all();
 }

@@ -1,6 +1,6 @@
-// Splines sampled together on several threads, as standard spline mode takes
-// them: the samples, and the elements made of them, are those of each spline
-// taken alone, in the order of the entities.
+// Splines sampled on helper threads ahead of their elements, as standard
+// spline mode takes them: the samples, and the elements made of them, are
+// those of each spline taken alone, in the order of the entities.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,38 +71,41 @@ protected:
     std::vector<const AcDbSpline*> m_All;
 };
 
-TEST_F(SplineSamplesTest, SamplesTakenTogetherAreThoseOfEachSplineAlone)
+TEST_F(SplineSamplesTest, SamplesTakenAheadAreThoseOfEachSplineAlone)
 {
     Draw(64);
-    const std::vector<const AcDbSpline*>& all = m_All;
-    std::vector<CSplineSamples> together;
-    SampleSplines(all, together);
-    ASSERT_EQ(together.size(), all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        SCOPED_TRACE(kKinds[i % (sizeof kKinds / sizeof kKinds[0])].name + " #" + std::to_string(i));
-        // A copy that was never measured, sampled on this thread alone.
-        std::unique_ptr<AcDbSpline> fresh(static_cast<AcDbSpline*>(all[i]->clone()));
-        CSplineSamples alone;
-        SampleSpline(*fresh, alone);
-        EXPECT_EQ(together[i].m_Step, alone.m_Step);
-        ASSERT_EQ(together[i].m_Points.size(), alone.m_Points.size());
-        EXPECT_GE(alone.m_Points.size(), 2u);
-        for (size_t k = 0; k < alone.m_Points.size(); ++k) {
-            EXPECT_EQ(together[i].m_Points[k].x, alone.m_Points[k].x) << k;
-            EXPECT_EQ(together[i].m_Points[k].y, alone.m_Points[k].y) << k;
-        }
-        if (all[i]->isClosed()) {
-            EXPECT_EQ(alone.m_Points.back().x, alone.m_Points.front().x);
+    // Fewer slots than splines: the helpers wait for the slots to be taken.
+    for (size_t ahead : {1, 5, 64}) {
+        SCOPED_TRACE("ahead " + std::to_string(ahead));
+        CSplineSampler sampler(m_All, ahead);
+        for (size_t i = 0; i < m_All.size(); ++i) {
+            SCOPED_TRACE(kKinds[i % (sizeof kKinds / sizeof kKinds[0])].name + " #" + std::to_string(i));
+            CSplineSamples taken;
+            sampler.Next(taken);
+            // A copy that was never measured, sampled on this thread alone.
+            std::unique_ptr<AcDbSpline> fresh(static_cast<AcDbSpline*>(m_All[i]->clone()));
+            CSplineSamples alone;
+            SampleSpline(*fresh, alone);
+            EXPECT_EQ(taken.m_Step, alone.m_Step);
+            ASSERT_EQ(taken.m_Points.size(), alone.m_Points.size());
+            EXPECT_GE(alone.m_Points.size(), 2u);
+            for (size_t k = 0; k < alone.m_Points.size(); ++k) {
+                EXPECT_EQ(taken.m_Points[k].x, alone.m_Points[k].x) << k;
+                EXPECT_EQ(taken.m_Points[k].y, alone.m_Points[k].y) << k;
+            }
+            if (m_All[i]->isClosed()) {
+                EXPECT_EQ(alone.m_Points.back().x, alone.m_Points.front().x);
+            }
         }
     }
-    std::vector<CSplineSamples> none;
-    SampleSplines({}, none);
-    EXPECT_TRUE(none.empty());
+    // A sampler left with splines not taken stops its helpers.
+    { CSplineSampler unfinished(m_All, 4); }
+    CSplineSampler none({}, 8);
 }
 
-// More splines than one batch, lines among them: the elements come in the
-// order of the entities, each entity's as it gives them alone.
-TEST_F(SplineSamplesTest, ElementsFollowTheEntitiesAcrossBatches)
+// More splines than are sampled ahead, lines among them: the elements come in
+// the order of the entities, each entity's as it gives them alone.
+TEST_F(SplineSamplesTest, ElementsFollowTheEntities)
 {
     const std::vector<std::unique_ptr<AcDbSpline>> splines = MixedSplines(1100);
     std::vector<std::unique_ptr<AcDbLine>> lines;
@@ -145,16 +148,20 @@ TEST_F(SplineSamplesTest, CancelEndsTheSamplingOnEveryThread)
 {
     Draw(64);
     g_AbortFlag = true;
-    std::vector<CSplineSamples> samples;
-    int code = 0;
-    try {
-        SampleSplines(m_All, samples);
-    } catch (int& thrown) {
-        code = thrown;
+    CSplineSampler sampler(m_All, 8);
+    CSplineSamples samples;
+    // Every call after the failure throws it again.
+    for (int call = 0; call < 2; ++call) {
+        int code = 0;
+        try {
+            sampler.Next(samples);
+        } catch (int& thrown) {
+            code = thrown;
+        }
+        EXPECT_EQ(code, ABORT_CODE);
     }
-    EXPECT_EQ(code, ABORT_CODE);
+    int code = 0;
     ElementList elements;
-    code = 0;
     try {
         job->BuildElements(m_Entities, elements);
     } catch (int& thrown) {
