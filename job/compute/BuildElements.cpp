@@ -64,7 +64,7 @@ void GatherSplineData(const AcDbSpline& spline, std::vector<double>& numbers)
 void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
 {
     const auto last = out.empty() ? out.end() : std::prev(out.end());
-    FollowSamplesByArcs(samples.m_Points, 0.7 * g_RunParameters.m_MainFuzz, out);
+    AppendArcPieces(samples.m_Pieces, out);
     if (!(samples.m_Step > g_RunParameters.m_DivCurveLength))
         return;
     for (auto it = last == out.end() ? out.begin() : std::next(last); it != out.end(); ++it)
@@ -74,6 +74,8 @@ void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
 // Splines sampled before their elements are made: enough to keep every
 // helper busy, few enough that the samples waiting stay small.
 constexpr size_t kSplinesAhead = 256;
+// Of m_MainFuzz: how far a spline's lines and arcs may stray from its samples.
+constexpr double kSplineTolerance = 0.7;
 
 }  // namespace
 
@@ -125,7 +127,7 @@ int CDivData::BuildElements(const std::list<AcRxObject*>& entities, ElementList&
     }
     // The splines are sampled on helper threads while their elements are
     // made here, in the order of the entities.
-    CSplineSampler sampler(splines, kSplinesAhead);
+    CSplineSampler sampler(splines, kSplineTolerance * g_RunParameters.m_MainFuzz, kSplinesAhead);
     CSplineSamples samples;
     for (auto it = sources.begin(); it != sources.end(); ++it) {
         if (!accelerated && AcDbSpline::cast(*it)) {

@@ -9,7 +9,7 @@
 #include "gepnt3d.h"
 #include "engine/element/CurveDivision.h"
 
-void SampleSpline(const AcDbSpline& spline, CSplineSamples& samples)
+void SampleSpline(const AcDbSpline& spline, double tolerance, CSplineSamples& samples)
 {
     std::deque<double> params;
     GetCurveDivisionParams(&spline, params, &samples.m_Step);
@@ -22,10 +22,11 @@ void SampleSpline(const AcDbSpline& spline, CSplineSamples& samples)
         if (spline.getPointAtParam(param, point) == Acad::eOk)
             samples.m_Points.emplace_back(point.x, point.y);
     }
+    PlanSamplesByArcs(samples.m_Points, tolerance, samples.m_Pieces);
 }
 
-CSplineSampler::CSplineSampler(const std::vector<const AcDbSpline*>& splines, size_t ahead)
-    : m_Splines(splines), m_Slots(std::max<size_t>(1, std::min(ahead, splines.size()))), m_Ready(m_Slots.size(), 0)
+CSplineSampler::CSplineSampler(const std::vector<const AcDbSpline*>& splines, double tolerance, size_t ahead)
+    : m_Splines(splines), m_Tolerance(tolerance), m_Slots(std::max<size_t>(1, std::min(ahead, splines.size()))), m_Ready(m_Slots.size(), 0)
 {
     // One spline is sampled sooner here than on a thread started for it.
     const size_t cores = std::max(1u, boost::thread::hardware_concurrency());
@@ -66,7 +67,7 @@ void CSplineSampler::Help()
         const size_t i = m_Started++;
         lock.unlock();
         try {
-            SampleSpline(*m_Splines[i], samples);
+            SampleSpline(*m_Splines[i], m_Tolerance, samples);
         } catch (...) {
             lock.lock();
             if (!m_Failure)
@@ -85,7 +86,7 @@ void CSplineSampler::Help()
 void CSplineSampler::Next(CSplineSamples& samples)
 {
     if (m_Helpers.size() == 0) {
-        SampleSpline(*m_Splines[m_Taken++], samples);
+        SampleSpline(*m_Splines[m_Taken++], m_Tolerance, samples);
         return;
     }
     boost::mutex::scoped_lock lock(m_Mutex);

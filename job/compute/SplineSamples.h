@@ -10,6 +10,7 @@
 #include <boost/thread/thread.hpp>
 
 #include "gepnt2d.h"
+#include "engine/loop/LineArcApprox.h"
 
 class AcDbSpline;
 
@@ -19,17 +20,19 @@ struct CSplineSamples {
     std::vector<AcGePoint2d> m_Points;
     // The step it was divided by (see GetCurveDivisionParams).
     double m_Step = 0.0;
+    // The lines and arcs that follow the points within `tolerance`.
+    std::vector<CArcPiece> m_Pieces;
 };
 
-void SampleSpline(const AcDbSpline& spline, CSplineSamples& samples);
+void SampleSpline(const AcDbSpline& spline, double tolerance, CSplineSamples& samples);
 
 // Samples the splines, in their order, at most `ahead` of them before the
-// caller has taken them. Each spline is sampled by one thread alone, so that
+// caller has taken them, and plans their pieces within `tolerance`. Each spline is sampled by one thread alone, so that
 // its samples are those one thread takes. The splines stay unchanged while
 // the sampler lives.
 class CSplineSampler {
 public:
-    CSplineSampler(const std::vector<const AcDbSpline*>& splines, size_t ahead);
+    CSplineSampler(const std::vector<const AcDbSpline*>& splines, double tolerance, size_t ahead);
     // Stops the helpers and waits for them.
     ~CSplineSampler();
     CSplineSampler(const CSplineSampler&) = delete;
@@ -45,6 +48,7 @@ private:
     void Stop();
 
     const std::vector<const AcDbSpline*>& m_Splines;
+    const double m_Tolerance;
     // Slot i % size holds the samples of spline i while they wait.
     std::vector<CSplineSamples> m_Slots;
     std::vector<char> m_Ready;

@@ -53,6 +53,8 @@ std::vector<std::unique_ptr<AcDbSpline>> MixedSplines(size_t count)
 
 // Splines of every kind, as entities and as splines, with the run's
 // tolerances as their drawing sets them.
+constexpr double kTolerance = 0.01;
+
 class SplineSamplesTest : public ComputeTest {
 protected:
     void Draw(size_t count)
@@ -77,7 +79,7 @@ TEST_F(SplineSamplesTest, SamplesTakenAheadAreThoseOfEachSplineAlone)
     // Fewer slots than splines: the helpers wait for the slots to be taken.
     for (size_t ahead : {1, 5, 64}) {
         SCOPED_TRACE("ahead " + std::to_string(ahead));
-        CSplineSampler sampler(m_All, ahead);
+        CSplineSampler sampler(m_All, kTolerance, ahead);
         for (size_t i = 0; i < m_All.size(); ++i) {
             SCOPED_TRACE(kKinds[i % (sizeof kKinds / sizeof kKinds[0])].name + " #" + std::to_string(i));
             CSplineSamples taken;
@@ -85,7 +87,7 @@ TEST_F(SplineSamplesTest, SamplesTakenAheadAreThoseOfEachSplineAlone)
             // A copy that was never measured, sampled on this thread alone.
             std::unique_ptr<AcDbSpline> fresh(static_cast<AcDbSpline*>(m_All[i]->clone()));
             CSplineSamples alone;
-            SampleSpline(*fresh, alone);
+            SampleSpline(*fresh, kTolerance, alone);
             EXPECT_EQ(taken.m_Step, alone.m_Step);
             ASSERT_EQ(taken.m_Points.size(), alone.m_Points.size());
             EXPECT_GE(alone.m_Points.size(), 2u);
@@ -93,14 +95,21 @@ TEST_F(SplineSamplesTest, SamplesTakenAheadAreThoseOfEachSplineAlone)
                 EXPECT_EQ(taken.m_Points[k].x, alone.m_Points[k].x) << k;
                 EXPECT_EQ(taken.m_Points[k].y, alone.m_Points[k].y) << k;
             }
+            ASSERT_EQ(taken.m_Pieces.size(), alone.m_Pieces.size());
+            EXPECT_FALSE(alone.m_Pieces.empty());
+            for (size_t k = 0; k < alone.m_Pieces.size(); ++k) {
+                ASSERT_EQ(taken.m_Pieces[k].m_Count, alone.m_Pieces[k].m_Count) << k;
+                for (int n = 0; n < alone.m_Pieces[k].m_Count; ++n)
+                    EXPECT_EQ(taken.m_Pieces[k].m_Points[n].x, alone.m_Pieces[k].m_Points[n].x) << k;
+            }
             if (m_All[i]->isClosed()) {
                 EXPECT_EQ(alone.m_Points.back().x, alone.m_Points.front().x);
             }
         }
     }
     // A sampler left with splines not taken stops its helpers.
-    { CSplineSampler unfinished(m_All, 4); }
-    CSplineSampler none({}, 8);
+    { CSplineSampler unfinished(m_All, kTolerance, 4); }
+    CSplineSampler none({}, kTolerance, 8);
 }
 
 // More splines than are sampled ahead, lines among them: the elements come in
@@ -148,7 +157,7 @@ TEST_F(SplineSamplesTest, CancelEndsTheSamplingOnEveryThread)
 {
     Draw(64);
     g_AbortFlag = true;
-    CSplineSampler sampler(m_All, 8);
+    CSplineSampler sampler(m_All, kTolerance, 8);
     CSplineSamples samples;
     // Every call after the failure throws it again.
     for (int call = 0; call < 2; ++call) {
