@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -153,14 +154,20 @@ bool ArcHolds(const std::vector<AcGePoint2d>& samples, size_t from, size_t over,
 
 }  // namespace
 
-int FollowSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, ElementList& out)
+int PlanSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, std::vector<CArcPiece>& pieces)
 {
+    pieces.clear();
     if (samples.size() < 2)
         return RESULT_FAIL;
-    const size_t before = out.size();
     const std::vector<size_t> kept = KeptSamples(samples, tolerance);
     const double subFuzz = g_RunParameters.m_SubFuzz;
-    const auto line = [&](size_t a, size_t b) { AppendUsable(out, {samples[a], samples[b]}); };
+    const auto piece = [&pieces](std::initializer_list<AcGePoint2d> points) {
+        CArcPiece p;
+        for (const AcGePoint2d& point : points)
+            p.m_Points[p.m_Count++] = point;
+        pieces.push_back(p);
+    };
+    const auto line = [&](size_t a, size_t b) { piece({samples[a], samples[b]}); };
     size_t k = 0;
     while (k + 1 < kept.size()) {
         const size_t i0 = kept[k], i1 = kept[k + 1];
@@ -186,20 +193,37 @@ int FollowSamplesByArcs(const std::vector<AcGePoint2d>& samples, double toleranc
         } else if (h > subFuzz && h < 0.4 * p0.distanceTo(p2) && ArcHolds(samples, i0, i1, i2, tolerance)) {
             // Every arc runs counter-clockwise from its first point.
             if (a.x * b.y - a.y * b.x <= 0.0)
-                AppendUsable(out, {p0, p1, p2});
+                piece({p0, p1, p2});
             else
-                AppendUsable(out, {p2, p1, p0});
+                piece({p2, p1, p0});
         } else {
             line(i0, i1);
             line(i1, i2);
         }
         k += 2;
+        PollAbort();
+    }
+    return RESULT_OK;
+}
+
+void AppendArcPieces(const std::vector<CArcPiece>& pieces, ElementList& out)
+{
+    const size_t before = out.size();
+    for (const CArcPiece& piece : pieces) {
+        AppendUsable(out, std::vector<AcGePoint2d>(piece.m_Points, piece.m_Points + piece.m_Count));
         if (g_AbortFlag) {
             TakeBack(out, before);
             throw ABORT_CODE;
         }
     }
-    return RESULT_OK;
+}
+
+int FollowSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, ElementList& out)
+{
+    std::vector<CArcPiece> pieces;
+    const int result = PlanSamplesByArcs(samples, tolerance, pieces);
+    AppendArcPieces(pieces, out);
+    return result;
 }
 
 int ApproximateByArcs(const CKlvElement& element, ElementList& out)

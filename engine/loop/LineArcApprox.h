@@ -34,6 +34,18 @@ int BuildElementsFromPoints(std::list<AcGePoint2d>& points, ElementList& out);
 // ABORT_CODE goes on.
 int FollowSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, ElementList& out);
 
+// A line (two points) or a three-point arc, counter-clockwise, of a chain.
+struct CArcPiece {
+    AcGePoint2d m_Points[3];
+    int m_Count = 0;
+};
+// FollowSamplesByArcs in two halves: the pieces of its chain, in order, which
+// touch nothing shared and may be found on any thread; RESULT_FAIL for fewer
+// than two samples, else RESULT_OK, ABORT_CODE thrown on a cancel. Then their
+// elements appended to `out`, those appended destroyed on a cancel.
+int PlanSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance, std::vector<CArcPiece>& pieces);
+void AppendArcPieces(const std::vector<CArcPiece>& pieces, ElementList& out);
+
 // Appends the chain of FollowSamplesByArcs through the element's sample
 // points within 0.7 x m_MainFuzz, back to its start for a closed element;
 // nothing for an element without curve or samples. RESULT_OK.

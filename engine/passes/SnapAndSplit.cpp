@@ -96,16 +96,17 @@ bool IsFarFromLine(const CKlvElement& line, const AcGePoint2d& q)
     return q.x < low.x - reach || q.x > high.x + reach || q.y < low.y - reach || q.y > high.y + reach;
 }
 
-// The end points of an element, or none when it gives no ends.
-std::deque<AcGePoint2d> EndsOf(const CKlvElement& element)
+// The end points of an element, or none when it gives no ends. Kept for
+// every element the pairs meet: a deque would hold a block each.
+std::vector<AcGePoint2d> EndsOf(const CKlvElement& element)
 {
     std::deque<AcGePoint2d> ends;
     if (element.GetEndPoints(ends) != RESULT_OK)
-        ends.clear();
-    return ends;
+        return {};
+    return std::vector<AcGePoint2d>(ends.begin(), ends.end());
 }
 
-void SnapEndsOnto(const std::deque<AcGePoint2d>& ends, CKlvElement& onto)
+void SnapEndsOnto(const std::vector<AcGePoint2d>& ends, CKlvElement& onto)
 {
     for (const AcGePoint2d& end : ends)
         if (!IsFarFromLine(onto, end))
@@ -210,7 +211,7 @@ private:
     struct MetElement {
         bool known = false;
         bool closed = false;
-        std::deque<AcGePoint2d> ends;
+        std::vector<AcGePoint2d> ends;
         // The last crossing of a crowd of elements it takes part in.
         size_t crowd = kNoCrowd;
     };

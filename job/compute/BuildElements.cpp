@@ -1,5 +1,4 @@
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <list>
 #include <vector>
@@ -10,13 +9,13 @@
 #include "dbents.h"
 #include "dbspline.h"
 #include "rxobject.h"
-#include "engine/element/CurveDivision.h"
 #include "engine/element/KlvElement.h"
 #include "engine/loop/LineArcApprox.h"
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
 #include "frame/SettingsData.h"
 #include "job/compute/CurveGeometryCheck.h"
+#include "job/compute/SplineSamples.h"
 #include "job/DivData.h"
 
 namespace {
@@ -62,26 +61,21 @@ void GatherSplineData(const AcDbSpline& spline, std::vector<double>& numbers)
 // each within the thinning tolerance of the points it passes over. Where the
 // spline's own bend let it be divided more coarsely than the run asks, its
 // arcs are chorded no finer than it was divided.
-void AppendSplineApproximation(const AcDbSpline& spline, ElementList& out)
+void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
 {
-    std::deque<double> params;
-    double step = 0.0;
-    GetCurveDivisionParams(&spline, params, &step);
-    if (spline.isClosed() && !params.empty())
-        params.push_back(params.front());
-    std::vector<AcGePoint2d> points;
-    for (double param : params) {
-        AcGePoint3d point;
-        if (spline.getPointAtParam(param, point) == Acad::eOk)
-            points.emplace_back(point.x, point.y);
-    }
     const auto last = out.empty() ? out.end() : std::prev(out.end());
-    FollowSamplesByArcs(points, 0.7 * g_RunParameters.m_MainFuzz, out);
-    if (!(step > g_RunParameters.m_DivCurveLength))
+    AppendArcPieces(samples.m_Pieces, out);
+    if (!(samples.m_Step > g_RunParameters.m_DivCurveLength))
         return;
     for (auto it = last == out.end() ? out.begin() : std::next(last); it != out.end(); ++it)
-        (*it)->m_ChordStep = step;
+        (*it)->m_ChordStep = samples.m_Step;
 }
+
+// Splines sampled before their elements are made: enough to keep every
+// helper busy, few enough that the samples waiting stay small.
+constexpr size_t kSplinesAhead = 256;
+// Of m_MainFuzz: how far a spline's lines and arcs may stray from its samples.
+constexpr double kSplineTolerance = 0.7;
 
 }  // namespace
 
@@ -125,12 +119,23 @@ int CDivData::BuildElements(const std::list<AcRxObject*>& entities, ElementList&
     // caller keeps alive and unchanged while they exist.
     std::list<AcRxObject*>& sources = const_cast<std::list<AcRxObject*>&>(entities);
     const bool accelerated = g_pSettings && g_pSettings->m_spline_mode == 1;
+    std::vector<const AcDbSpline*> splines;
+    if (!accelerated) {
+        for (AcRxObject* entity : sources)
+            if (const AcDbSpline* spline = AcDbSpline::cast(entity))
+                splines.push_back(spline);
+    }
+    // The splines are sampled on helper threads while their elements are
+    // made here, in the order of the entities.
+    CSplineSampler sampler(splines, kSplineTolerance * g_RunParameters.m_MainFuzz, kSplinesAhead);
+    CSplineSamples samples;
     for (auto it = sources.begin(); it != sources.end(); ++it) {
-        const AcDbSpline* spline = AcDbSpline::cast(*it);
-        if (spline && !accelerated)
-            AppendSplineApproximation(*spline, out);
-        else
+        if (!accelerated && AcDbSpline::cast(*it)) {
+            sampler.Next(samples);
+            AppendSplineApproximation(samples, out);
+        } else {
             out.push_back(CKlvElement::FromEntity(it));
+        }
     }
     return RESULT_OK;
 }

@@ -94,8 +94,25 @@ double SplineLengths::paramAt(double dist) const
     const size_t found =
         static_cast<size_t>(std::lower_bound(m_cumulative.begin() + 1, m_cumulative.end(), d) - m_cumulative.begin());
     const size_t i = std::min(found, m_cumulative.size() - 1) - 1;
-    const SpanView span(*m_curve, m_breaks[i], m_breaks[i + 1]);
-    return AcGeNum::paramAtLength(span, m_breaks[i], d - m_cumulative[i], true, AcGeContext::gTol.equalPoint());
+    // The library's search over the span, with its length measured once.
+    const double datum = m_breaks[i], end = m_breaks[i + 1], len = d - m_cumulative[i];
+    if (!std::isfinite(datum) || !std::isfinite(len) || len <= 0.0 || !(end - datum > 0.0))
+        return datum;
+    const SpanView span(*m_curve, datum, end);
+    return AcGeNum::searchLength(span, datum, end, len, searchTotal(i), AcGeContext::gTol.equalPoint());
+}
+
+double SplineLengths::searchTotal(size_t i) const
+{
+    std::call_once(m_searchTotalsOnce, [this] {
+        m_searchTotals.resize(m_breaks.size() - 1);
+        for (size_t k = 0; k + 1 < m_breaks.size(); ++k) {
+            const SpanView span(*m_curve, m_breaks[k], m_breaks[k + 1]);
+            m_searchTotals[k] =
+                AcGeNum::arcLength(span, m_breaks[k], m_breaks[k + 1], AcGeContext::gTol.equalPoint());
+        }
+    });
+    return m_searchTotals[i];
 }
 
 }  // namespace db

@@ -26,10 +26,17 @@ public:
     double paramAt(double dist) const;
 
 private:
+    // The length of span i as the library's search along that span alone
+    // measures it (a tolerance of its own), measured for all spans at the
+    // first search: a division asks every span many times.
+    double searchTotal(size_t i) const;
+
     std::unique_ptr<AcGeNurbCurve3d> m_curve;
     // The span ends from the start parameter to the end parameter, and the
     // length from the start to each of them.
     std::vector<double> m_breaks, m_cumulative;
+    mutable std::once_flag m_searchTotalsOnce;
+    mutable std::vector<double> m_searchTotals;
 };
 
 // The curve of one spline and its lengths, each made by the first reader

@@ -95,20 +95,14 @@ double signedLength(const C& c, double a, double b, double tol)
 }
 
 // Newton on s(t) - len with a bracket; bisection whenever Newton leaves it.
+// `total` is the length from datum to end: a caller asking one stretch of a
+// curve many times measures it once.
 template <class C>
-double paramAtLength(const C& c, double datum, double len, bool forward, double tol)
+double searchLength(const C& c, double datum, double end, double len, double total, double tol)
 {
-    if (!std::isfinite(datum) || !std::isfinite(len))
-        return datum;
-    if (len <= 0.0)
-        return datum;
-    double end = forward ? c.upperParam() : c.lowerParam();
-    double dir = forward ? 1.0 : -1.0;
-    if ((end - datum) * dir <= 0.0)
-        return datum;
-    double total = arcLength(c, datum, end, tol);
     if (!std::isfinite(total) || len >= total)
         return end;
+    double dir = end > datum ? 1.0 : -1.0;
     double a = datum, b = end;  // s(a) < len < s(b)
     double t = datum + (end - datum) * (len / total);
     double s = arcLength(c, datum, t, tol);
@@ -131,6 +125,20 @@ double paramAtLength(const C& c, double datum, double len, bool forward, double 
             break;
     }
     return t;
+}
+
+template <class C>
+double paramAtLength(const C& c, double datum, double len, bool forward, double tol)
+{
+    if (!std::isfinite(datum) || !std::isfinite(len))
+        return datum;
+    if (len <= 0.0)
+        return datum;
+    double end = forward ? c.upperParam() : c.lowerParam();
+    double dir = forward ? 1.0 : -1.0;
+    if ((end - datum) * dir <= 0.0)
+        return datum;
+    return searchLength(c, datum, end, len, arcLength(c, datum, end, tol), tol);
 }
 
 // Newton on (C - q) . C' = 0 from seed t, clamped to [lo, hi]. Returns the

@@ -9,14 +9,20 @@ namespace {
 constexpr int kN = kMaxDegree + 1;
 
 // Basis functions of span k and their first nd derivatives (de Boor / Cox).
-void dersBasis(int k, double u, int p, int nd, const double* U, double ders[3][kN])
+// A degree P above 0, and a count ND of derivatives from 0, are fixed when
+// compiled, for the loops to unroll; the arithmetic is the same for all.
+template <int P, int ND>
+void dersBasis(int k, double u, int degree, int derivs, const double* U, double ders[3][kN])
 {
+    const int p = P > 0 ? P : degree, nd = ND >= 0 ? ND : derivs;
     double ndu[kN][kN], left[kN], right[kN], a[2][kN];
     ndu[0][0] = 1.0;
+    #pragma GCC unroll 4
     for (int j = 1; j <= p; ++j) {
         left[j] = u - U[k + 1 - j];
         right[j] = U[k + j] - u;
         double saved = 0.0;
+        #pragma GCC unroll 4
         for (int r = 0; r < j; ++r) {
             ndu[j][r] = right[r + 1] + left[j - r];
             double temp = ndu[r][j - 1] / ndu[j][r];
@@ -25,11 +31,14 @@ void dersBasis(int k, double u, int p, int nd, const double* U, double ders[3][k
         }
         ndu[j][j] = saved;
     }
+    #pragma GCC unroll 4
     for (int j = 0; j <= p; ++j)
         ders[0][j] = ndu[j][p];
+    #pragma GCC unroll 4
     for (int r = 0; r <= p; ++r) {
         int s1 = 0, s2 = 1;
         a[0][0] = 1.0;
+        #pragma GCC unroll 4
         for (int kk = 1; kk <= nd; ++kk) {
             double d = 0.0;
             int rk = r - kk, pk = p - kk;
@@ -39,6 +48,7 @@ void dersBasis(int k, double u, int p, int nd, const double* U, double ders[3][k
             }
             int j1 = rk >= -1 ? 1 : -rk;
             int j2 = (r - 1 <= pk) ? kk - 1 : p - r;
+            #pragma GCC unroll 4
             for (int j = j1; j <= j2; ++j) {
                 a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
                 d += a[s2][j] * ndu[rk + j][pk];
@@ -52,7 +62,9 @@ void dersBasis(int k, double u, int p, int nd, const double* U, double ders[3][k
         }
     }
     double f = p;
+    #pragma GCC unroll 4
     for (int kk = 1; kk <= nd; ++kk) {
+        #pragma GCC unroll 4
         for (int j = 0; j <= p; ++j)
             ders[kk][j] *= f;
         f *= (p - kk);
@@ -139,6 +151,40 @@ int findSpan(const Data& d, double t)
     return a;
 }
 
+namespace {
+
+// The point and derivatives at t of a valid curve, t in its domain. A
+// degree P and dimension D above 0, and a count ND from 0, are fixed when
+// compiled: lengths ask the first derivative of cubic curves millions of times.
+template <int P, int D, int ND>
+void evalSpan(const Data& d, double t, int derivs, double out[3][3])
+{
+    const int p = P > 0 ? P : d.degree, dim = D > 0 ? D : d.dim, s = dim + 1, k = findSpan(d, t);
+    const int nd = ND >= 0 ? ND : derivs;
+    double N[3][kN];
+    dersBasis<P, ND>(k, t, p, nd, d.knots.data(), N);
+    double A[3][4] = {};
+    for (int j = 0; j <= p; ++j) {
+        const double* c = &d.cw[static_cast<size_t>((k - p + j) * s)];
+        for (int r = 0; r <= nd; ++r)
+            for (int i = 0; i < s; ++i)
+                A[r][i] += N[r][j] * c[i];
+    }
+    double w0 = A[0][dim], w1 = A[1][dim], w2 = A[2][dim];
+    for (int i = 0; i < dim; ++i) {
+        double c0 = A[0][i] / w0;
+        out[0][i] = c0;
+        if (nd >= 1) {
+            double c1 = (A[1][i] - w1 * c0) / w0;
+            out[1][i] = c1;
+            if (nd >= 2)
+                out[2][i] = (A[2][i] - 2.0 * w1 * c1 - w2 * c0) / w0;
+        }
+    }
+}
+
+}  // namespace
+
 void eval(const Data& d, double t, int nd, double out[3][3])
 {
     for (int k = 0; k < 3; ++k)
@@ -153,28 +199,14 @@ void eval(const Data& d, double t, int nd, double out[3][3])
         if (t < lo)
             t += per;
     }
-    int p = d.degree, k = findSpan(d, t), s = d.stride();
-    double N[3][kN];
-    dersBasis(k, t, p, nd, d.knots.data(), N);
-    double A[3][4] = {};
-    for (int j = 0; j <= p; ++j) {
-        const double* c = &d.cw[static_cast<size_t>((k - p + j) * s)];
-        for (int r = 0; r <= nd; ++r)
-            for (int i = 0; i < s; ++i)
-                A[r][i] += N[r][j] * c[i];
-    }
-    int w = d.dim;
-    double w0 = A[0][w], w1 = A[1][w], w2 = A[2][w];
-    for (int i = 0; i < d.dim; ++i) {
-        double c0 = A[0][i] / w0;
-        out[0][i] = c0;
-        if (nd >= 1) {
-            double c1 = (A[1][i] - w1 * c0) / w0;
-            out[1][i] = c1;
-            if (nd >= 2)
-                out[2][i] = (A[2][i] - 2.0 * w1 * c1 - w2 * c0) / w0;
-        }
-    }
+    if (d.degree == 3 && d.dim == 3 && nd == 1)
+        evalSpan<3, 3, 1>(d, t, nd, out);
+    else if (d.degree == 3 && d.dim == 3)
+        evalSpan<3, 3, -1>(d, t, nd, out);
+    else if (d.degree == 3 && d.dim == 2)
+        evalSpan<3, 2, -1>(d, t, nd, out);
+    else
+        evalSpan<0, 0, -1>(d, t, nd, out);
 }
 
 bool insertKnot(Data& d, double u, int r, double knotTol)

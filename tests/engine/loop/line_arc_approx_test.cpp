@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -113,6 +115,49 @@ TEST_F(FirstPassTest, CancelledChainTakesBackOnlyItsOwnElements)
     g_AbortFlag = true;
     EXPECT_EQ(ThrownCode([&] { BuildElementsFromPoints(points, m_List); }), ABORT_CODE);
     EXPECT_EQ(Contents(), std::vector<CKlvElement*>{first});
+}
+
+// A chain of samples followed in one call or in its two halves: a cancel in
+// either leaves the list as it was before the call.
+TEST_F(FirstPassTest, CancelledSampleChainTakesBackOnlyItsOwnElements)
+{
+    const std::vector<AcGePoint2d> samples{{0, 0}, {1, 0}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 0}};
+    std::vector<CArcPiece> planned;
+    ASSERT_EQ(PlanSamplesByArcs(samples, 0.01, planned), RESULT_OK);
+    ASSERT_GT(planned.size(), 1u);
+    const struct {
+        const char* name;
+        std::function<void(ElementList&)> follow;
+    } cases[] = {
+        {"in one call", [&](ElementList& out) { FollowSamplesByArcs(samples, 0.01, out); }},
+        {"planning",
+         [&](ElementList&) {
+             std::vector<CArcPiece> pieces;
+             PlanSamplesByArcs(samples, 0.01, pieces);
+         }},
+        {"appending", [&](ElementList& out) { AppendArcPieces(planned, out); }},
+    };
+    CKlvElement* first = Builder().Line(5, 5, 6, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_AbortFlag = true;
+        EXPECT_EQ(ThrownCode([&] { c.follow(m_List); }), ABORT_CODE);
+        g_AbortFlag = false;
+        EXPECT_EQ(Contents(), std::vector<CKlvElement*>{first});
+    }
+    // Uncancelled, the halves give the elements of the one call.
+    ElementList whole;
+    FollowSamplesByArcs(samples, 0.01, whole);
+    AppendArcPieces(planned, m_List);
+    ASSERT_EQ(m_List.size(), whole.size() + 1);
+    auto it = std::next(m_List.begin());
+    for (const CKlvElement* element : whole) {
+        EXPECT_EQ((*it)->GetKind(), element->GetKind());
+        EXPECT_EQ((*it)->GetStartPoint().x, element->GetStartPoint().x);
+        EXPECT_EQ((*it)->GetEndPoint().y, element->GetEndPoint().y);
+        ++it;
+    }
+    ClearElementList(whole);
 }
 
 // Curves of the drawing replaced by chains that follow them.
