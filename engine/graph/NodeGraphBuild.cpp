@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <list>
 #include <iterator>
 
@@ -45,7 +44,7 @@ EndEntryList::iterator EntryOf(const GridPoint& item)
 void CollectEnds(ElementList& elements, BuildData& data)
 {
     data.items.reserve(2 * elements.size());
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     for (ElementList::iterator it = elements.begin(); it != elements.end(); ++it) {
         const CKlvElement* element = *it;
         if (!element)

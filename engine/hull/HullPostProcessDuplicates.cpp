@@ -95,7 +95,7 @@ void RemoveDuplicateLinks(ElementList& links)
     GridPointVector items;
     items.reserve(2 * links.size());
     for (auto link = links.begin(); link != links.end(); ++link) {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         if ((*link)->GetEndPoints(ends) != RESULT_OK || ends.size() != 2)
             continue;
         AddEnd(items, ends.front(), link, ends.back() - ends.front());

@@ -2,7 +2,6 @@
 
 #include <boost/tuple/tuple.hpp>
 #include <cmath>
-#include <deque>
 
 #include "engine/element/ElementListOps.h"
 #include "engine/element/KlvElement.h"
@@ -29,7 +28,7 @@ void AddItem(GridPointVector& items, const AcGePoint2d& p, ElementList::iterator
 
 void MakeEndItems(ElementList& list, GridPointVector& items)
 {
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     for (auto e = list.begin(); e != list.end(); ++e) {
         const CKlvElement* element = *e;
         if (!element || element->IsCircle())

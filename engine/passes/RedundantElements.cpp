@@ -1,7 +1,6 @@
 #include "engine/passes/RedundantElements.h"
 
 #include <cmath>
-#include <deque>
 #include <utility>
 
 #include "engine/element/ElementQueries.h"
@@ -18,7 +17,7 @@ MidPointPayload& PayloadOf(GridPoint& item) { return boost::any_cast<MidPointPay
 
 // Whether `other`'s ends, the nearer to `ends`' start taken first, lie
 // strictly within the tolerance of `ends`.
-bool SameEnds(const std::deque<AcGePoint2d>& ends, std::deque<AcGePoint2d> other, double tolerance)
+bool SameEnds(const CEndPoints& ends, CEndPoints other, double tolerance)
 {
     if (ends.size() != 2 || other.size() != 2)
         return false;
@@ -36,13 +35,13 @@ void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, doubl
     GridHitList hits;
     grid.Query(visited, tolerance, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     (*element)->GetEndPoints(ends);
     for (GridPoint* hit : hits) {
         MidPointPayload& payload = PayloadOf(*hit);
         if (payload.get<0>() == element)
             continue;
-        std::deque<AcGePoint2d> otherEnds;
+        CEndPoints otherEnds;
         (*payload.get<0>())->GetEndPoints(otherEnds);
         if (SameEnds(ends, otherEnds, tolerance))
             payload.get<1>() = true;

@@ -37,7 +37,7 @@ void TraceNonFiniteEnd(const CKlvElement& element, size_t endCount)
 void CollectEndPoints(ElementList& list, GridPointVector& items)
 {
     for (ElementList::iterator it = list.begin(); it != list.end(); ++it) {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         (*it)->GetEndPoints(ends);
         for (const AcGePoint2d& p : ends) {
             GridPoint item;

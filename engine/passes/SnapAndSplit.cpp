@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <list>
 #include <utility>
@@ -97,15 +96,15 @@ bool IsFarFromLine(const CKlvElement& line, const AcGePoint2d& q)
 }
 
 // The end points of an element, or none when it gives no ends.
-std::deque<AcGePoint2d> EndsOf(const CKlvElement& element)
+CEndPoints EndsOf(const CKlvElement& element)
 {
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     if (element.GetEndPoints(ends) != RESULT_OK)
         ends.clear();
     return ends;
 }
 
-void SnapEndsOnto(const std::deque<AcGePoint2d>& ends, CKlvElement& onto)
+void SnapEndsOnto(const CEndPoints& ends, CKlvElement& onto)
 {
     for (const AcGePoint2d& end : ends)
         if (!IsFarFromLine(onto, end))
@@ -210,7 +209,7 @@ private:
     struct MetElement {
         bool known = false;
         bool closed = false;
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         // The last crossing of a crowd of elements it takes part in.
         size_t crowd = kNoCrowd;
     };
