@@ -46,13 +46,12 @@ void MakeEndItems(ElementList& list, GridPointVector& items)
     }
 }
 
-void FlagNeighbours(GridPointVector& items, size_t visited, CPointGrid& grid, double radius)
+void FlagNeighbours(GridPointVector& items, size_t visited, CPointGrid& grid, double radius, GridHitList& hits)
 {
     GridPoint& item = items[visited];
     // Nothing lies within any radius of a point that is not a number.
     if (!std::isfinite(item.x) || !std::isfinite(item.y))
         return;
-    GridHitList hits;
     grid.Query(visited, radius, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
     for (GridPoint* hit : hits) {
@@ -82,10 +81,11 @@ int CollectDuplicateEndPoints(ElementList& list, const double& radius, Duplicate
     if (!items.empty() && radius >= 0.0) {
         CPointGrid grid(items);
         grid.SetQueryPoints(&items);
+        GridHitList hits;
         try {
             for (size_t i = 0; i < items.size(); ++i) {
                 if (!PayloadOf(items[i]).get<2>())
-                    FlagNeighbours(items, i, grid, radius);
+                    FlagNeighbours(items, i, grid, radius, hits);
                 PollAbort();
             }
         } catch (const int& code) {

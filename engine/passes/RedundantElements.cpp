@@ -26,13 +26,12 @@ bool SameEnds(const CEndPoints& ends, CEndPoints other, double tolerance)
     return ends[0].distanceTo(other[0]) < tolerance && ends[1].distanceTo(other[1]) < tolerance;
 }
 
-void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance)
+void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance, GridHitList& hits)
 {
     GridPoint& item = items[visited];
     // Not even itself lies within any radius of a point that is not a number.
     if (!std::isfinite(item.x) || !std::isfinite(item.y))
         return;
-    GridHitList hits;
     grid.Query(visited, tolerance, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
     CEndPoints ends;
@@ -88,10 +87,11 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
 
     CPointGrid grid(items);
     grid.SetQueryPoints(&items);
+    GridHitList hits;
     try {
         for (size_t i = 0; i < items.size(); ++i) {
             if (!PayloadOf(items[i]).get<1>())
-                FlagRepeats(items, i, grid, tolerance);
+                FlagRepeats(items, i, grid, tolerance, hits);
             PollAbort();
         }
     } catch (const int&) {

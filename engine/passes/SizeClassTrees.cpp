@@ -120,8 +120,7 @@ int BuildSizeClassTrees(ElementList& list, MainTreeList& trees, TraitsDeque& tra
         // The segments' ranges follow the traits: those before have none.
         while (trees.m_Chords.Size() < traits.size())
             trees.m_Chords.AddEmpty();
-        if (list.size() > 1)
-            list.sort([](const CKlvElement* a, const CKlvElement* b) { return CompareElementBoxArea(a, b); });
+        SortByBoxArea(list);
         double threshold = list.front() ? kClassGrowth * list.front()->GetBoxArea() : 0.0;
         std::vector<ElementBoxEntry> members;
         for (auto e = list.begin(); e != list.end(); ++e) {

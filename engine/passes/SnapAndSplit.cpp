@@ -238,9 +238,15 @@ private:
         const Box2d window = WidenedBox(**x, WindowMargin());
         std::vector<SegmentEntry>& own = m_Own;
         own.clear();
-        front.query(bgi::intersects(window) &&
-                        bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
-                    std::back_inserter(own));
+        // An element of one segment (a line) has that entry alone in the
+        // tree: the query would find just the first one.
+        const bool single = m_Trees.m_Chords.Count(xTrait) == 1;
+        if (single && boost::geometry::intersects(first.first, window))
+            own.push_back(first);
+        else
+            front.query(bgi::intersects(window) &&
+                            bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
+                        std::back_inserter(own));
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
             // the search moves on.
@@ -260,9 +266,9 @@ private:
         SortUniqueBy(partners, [this](size_t trait) { return (*m_Traits[trait].first)->GetId(); });
         for (size_t y : partners)
             MeetPair(xTrait, y);
-        front.remove(own.begin(), own.end());
+        const size_t removed = front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
-        if (front.count(first) > 0)
+        if (!(single && removed == 1) && front.count(first) > 0)
             front.remove(first);
         m_Done[xTrait] = 1;
     }
