@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <iterator>
+#include <vector>
 
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
@@ -21,29 +21,39 @@ struct EndEntry {
     ElementList::iterator m_Element;
     int16_t m_EndFlag = 0;
 };
-typedef std::list<EndEntry> EndEntryList;
+// The two ends of an element stand next to each other.
+typedef std::vector<EndEntry> EndEntryList;
+
+// An end's point and its entry, while the points are sorted.
+struct EndPlace {
+    double x;
+    double y;
+    size_t entry;
+};
 
 struct BuildData {
     EndEntryList entries;
+    std::vector<EndPlace> places;
+    // The grid's items carry no payload: the entry of items[i] is itemEntry[i].
     GridPointVector items;
+    std::vector<size_t> itemEntry;
     void Clear()
     {
         entries.clear();
+        places.clear();
         items.clear();
+        itemEntry.clear();
     }
+    EndEntry& EntryOf(const GridPoint* item) { return entries[itemEntry[static_cast<size_t>(item - items.data())]]; }
 };
 
 bool IsFinitePoint(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-EndEntryList::iterator EntryOf(const GridPoint& item)
-{
-    return boost::any_cast<EndEntryList::iterator>(item.payload);
-}
-
-// Two end entries and two point items per element with two usable ends.
+// Two end entries and two end places per element with two usable ends.
 void CollectEnds(ElementList& elements, BuildData& data)
 {
-    data.items.reserve(2 * elements.size());
+    data.entries.reserve(2 * elements.size());
+    data.places.reserve(2 * elements.size());
     CEndPoints ends;
     for (ElementList::iterator it = elements.begin(); it != elements.end(); ++it) {
         const CKlvElement* element = *it;
@@ -58,7 +68,7 @@ void CollectEnds(ElementList& elements, BuildData& data)
         }
         for (int16_t flag = 0; flag < 2; ++flag) {
             data.entries.push_back(EndEntry{-1, it, flag});
-            data.items.push_back(GridPoint{ends[flag].x, ends[flag].y, std::prev(data.entries.end())});
+            data.places.push_back(EndPlace{ends[flag].x, ends[flag].y, data.entries.size() - 1});
         }
     }
 }
@@ -67,9 +77,18 @@ void CollectEnds(ElementList& elements, BuildData& data)
 // of a neighbour is not pulled in.
 void NumberNodes(BuildData& data)
 {
-    std::sort(data.items.begin(), data.items.end(), [](const GridPoint& a, const GridPoint& b) {
+    // The sort compares points alone: equal points keep the places the sort
+    // gives them, whatever else an item carries.
+    std::sort(data.places.begin(), data.places.end(), [](const EndPlace& a, const EndPlace& b) {
         return PointLessXY(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
     });
+    data.items.resize(data.places.size());
+    data.itemEntry.resize(data.places.size());
+    for (size_t i = 0; i < data.places.size(); ++i) {
+        data.items[i].x = data.places[i].x;
+        data.items[i].y = data.places[i].y;
+        data.itemEntry[i] = data.places[i].entry;
+    }
     const double fuzz = g_RunParameters.m_ElementalFuzz;
     const double radius = fuzz >= 0.0 ? fuzz : 0.0;
     CPointGrid grid(data.items);
@@ -78,15 +97,15 @@ void NumberNodes(BuildData& data)
     int32_t counter = 0;
     try {
         for (size_t i = 0; i < data.items.size(); ++i) {
-            const EndEntryList::iterator seed = EntryOf(data.items[i]);
-            if (seed->m_NodeId == -1) {
+            EndEntry& seed = data.EntryOf(&data.items[i]);
+            if (seed.m_NodeId == -1) {
                 grid.Query(i, radius, hits);
                 for (GridPoint* hit : hits) {
-                    const EndEntryList::iterator entry = EntryOf(*hit);
-                    if (entry->m_NodeId == -1)
-                        entry->m_NodeId = counter;
+                    EndEntry& entry = data.EntryOf(hit);
+                    if (entry.m_NodeId == -1)
+                        entry.m_NodeId = counter;
                 }
-                seed->m_NodeId = counter;
+                seed.m_NodeId = counter;
                 ++counter;
             }
             PollAbort();
@@ -98,7 +117,7 @@ void NumberNodes(BuildData& data)
 
 void AddRecord(BoundaryNodeMap& graph, const EndEntry& at, const EndEntry& other)
 {
-    const BoundaryNodeMap::iterator node = graph.emplace(at.m_NodeId, NodeRecordSet()).first;
+    const BoundaryNodeMap::iterator node = graph.try_emplace(at.m_NodeId).first;
     node->second.insert(CKlvBoundaryNode(other.m_NodeId, at.m_Element, other.m_EndFlag, node));
 }
 
@@ -137,7 +156,7 @@ BoundaryNodeMap BuildBoundaryNodes(ElementList& elements)
     BuildData data;
     try {
         CollectEnds(elements, data);
-        if (data.items.empty())
+        if (data.places.empty())
             return graph;
         NumberNodes(data);
         AddRecords(graph, data);
