@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
@@ -26,7 +27,9 @@ bool SameEnds(const CEndPoints& ends, CEndPoints other, double tolerance)
     return ends[0].distanceTo(other[0]) < tolerance && ends[1].distanceTo(other[1]) < tolerance;
 }
 
-void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance, GridHitList& hits)
+// `ends` holds every item's element ends, read once, by item.
+void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance,
+                 const std::vector<CEndPoints>& ends, GridHitList& hits)
 {
     GridPoint& item = items[visited];
     // Not even itself lies within any radius of a point that is not a number.
@@ -34,15 +37,11 @@ void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, doubl
         return;
     grid.Query(visited, tolerance, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
-    CEndPoints ends;
-    (*element)->GetEndPoints(ends);
     for (GridPoint* hit : hits) {
         MidPointPayload& payload = PayloadOf(*hit);
         if (payload.get<0>() == element)
             continue;
-        CEndPoints otherEnds;
-        (*payload.get<0>())->GetEndPoints(otherEnds);
-        if (SameEnds(ends, otherEnds, tolerance))
+        if (SameEnds(ends[visited], ends[static_cast<size_t>(hit - items.data())], tolerance))
             payload.get<1>() = true;
     }
 }
@@ -74,6 +73,8 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
 
     GridPointVector items;
     items.reserve(curves);
+    std::vector<CEndPoints> ends;
+    ends.reserve(curves);
     for (auto e = list.begin(); e != list.end(); ++e) {
         if ((*e)->IsPoint())
             continue;
@@ -83,6 +84,8 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
         item.y = middle.y;
         item.payload = MidPointPayload(e, false);
         items.push_back(item);
+        ends.emplace_back();
+        (*e)->GetEndPoints(ends.back());
     }
 
     CPointGrid grid(items);
@@ -91,7 +94,7 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
     try {
         for (size_t i = 0; i < items.size(); ++i) {
             if (!PayloadOf(items[i]).get<1>())
-                FlagRepeats(items, i, grid, tolerance, hits);
+                FlagRepeats(items, i, grid, tolerance, ends, hits);
             PollAbort();
         }
     } catch (const int&) {
