@@ -118,7 +118,7 @@ void NumberNodes(BuildData& data)
 void AddRecord(BoundaryNodeMap& graph, const EndEntry& at, const EndEntry& other)
 {
     const BoundaryNodeMap::iterator node = graph.try_emplace(at.m_NodeId).first;
-    node->second.insert(CKlvBoundaryNode(other.m_NodeId, at.m_Element, other.m_EndFlag, node));
+    node->second.emplace(other.m_NodeId, at.m_Element, other.m_EndFlag, node);
 }
 
 // The twin records of every element, at the nodes of its two ends; an
