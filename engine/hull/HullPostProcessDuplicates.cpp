@@ -38,7 +38,7 @@ void AddEnd(GridPointVector& items, const AcGePoint2d& at, const ElementList::it
     end.link = link;
     end.direction = direction;
     item.payload = end;
-    items.push_back(item);
+    items.push_back(std::move(item));
 }
 
 // Of a run of links that leave the point one way, every one longer than the

@@ -2,6 +2,7 @@
 
 #include <boost/tuple/tuple.hpp>
 #include <cmath>
+#include <utility>
 
 #include "engine/element/ElementListOps.h"
 #include "engine/element/KlvElement.h"
@@ -23,7 +24,7 @@ void AddItem(GridPointVector& items, const AcGePoint2d& p, ElementList::iterator
     item.x = p.x;
     item.y = p.y;
     item.payload = EndItemPayload(element, code, false);
-    items.push_back(item);
+    items.push_back(std::move(item));
 }
 
 void MakeEndItems(ElementList& list, GridPointVector& items)

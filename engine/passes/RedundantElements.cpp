@@ -83,7 +83,7 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
         item.x = middle.x;
         item.y = middle.y;
         item.payload = MidPointPayload(e, false);
-        items.push_back(item);
+        items.push_back(std::move(item));
         ends.emplace_back();
         (*e)->GetEndPoints(ends.back());
     }
