@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "frame/DebugTrace.h"
@@ -75,7 +76,8 @@ void CollectEnds(ElementList& elements, BuildData& data)
 
 // A node is a seed with its neighbours that have no node yet; a neighbour
 // of a neighbour is not pulled in.
-void NumberNodes(BuildData& data)
+// The number of nodes; their ids run from 0.
+int32_t NumberNodes(BuildData& data)
 {
     // The sort compares points alone: equal points keep the places the sort
     // gives them, whatever else an item carries.
@@ -113,34 +115,57 @@ void NumberNodes(BuildData& data)
     } catch (int& code) {
         RethrowAbort(code);
     }
+    return counter;
 }
 
-void AddRecord(BoundaryNodeMap& graph, const EndEntry& at, const EndEntry& other)
+// The node of an id, made on its first record; `nodes` holds them by id.
+BoundaryNodeMap::iterator NodeOf(BoundaryNodeMap& graph, std::vector<BoundaryNodeMap::iterator>& nodes, int32_t id)
 {
-    const BoundaryNodeMap::iterator node = graph.try_emplace(at.m_NodeId).first;
-    node->second.emplace(other.m_NodeId, at.m_Element, other.m_EndFlag, node);
+    BoundaryNodeMap::iterator& node = nodes[static_cast<size_t>(id)];
+    if (node == graph.end())
+        node = graph.try_emplace(id).first;
+    return node;
+}
+
+void AddRecord(BoundaryNodeMap& graph, std::vector<BoundaryNodeMap::iterator>& nodes, const EndEntry& at,
+               const EndEntry& other)
+{
+    const BoundaryNodeMap::iterator node = NodeOf(graph, nodes, at.m_NodeId);
+    // The records come by ascending element id: each lands at the end of its set.
+    node->second.emplace_hint(node->second.end(), other.m_NodeId, at.m_Element, other.m_EndFlag, node);
 }
 
 // The twin records of every element, at the nodes of its two ends; an
 // element whose ends share a node gets none. The ends of an element are
 // neighbours in the entry list, so no look-up pairs them; the records land
-// in sets ordered by element, whatever the order they come in.
-void AddRecords(BoundaryNodeMap& graph, BuildData& data)
+// in sets ordered by element, whatever the order they come in. They are
+// added by element id, list order among equal ids, so that the first of
+// those in the list is the one a set keeps, as it would be in list order.
+void AddRecords(BoundaryNodeMap& graph, BuildData& data, int32_t nodeCount)
 {
     try {
-        for (EndEntryList::iterator start = data.entries.begin(); start != data.entries.end();) {
-            const EndEntryList::iterator end = std::next(start);
-            if (end == data.entries.end() || end->m_Element != start->m_Element) {
-                ShowErrorBox(start->m_EndFlag == 0 ? L"Error 19.001" : L"Error 19.002");
+        std::vector<std::pair<int32_t, size_t>> edges;
+        edges.reserve(data.entries.size() / 2);
+        for (size_t start = 0; start < data.entries.size(); start += 2) {
+            const EndEntry& first = data.entries[start];
+            if (start + 1 == data.entries.size() || data.entries[start + 1].m_Element != first.m_Element) {
+                ShowErrorBox(first.m_EndFlag == 0 ? L"Error 19.001" : L"Error 19.002");
                 throw ABORT_CODE;
             }
-            if (start->m_NodeId == end->m_NodeId) {
+            if (first.m_NodeId == data.entries[start + 1].m_NodeId)
                 DebugTrace(L"\nCriticalNode Error1!");
-            } else {
-                AddRecord(graph, *start, *end);
-                AddRecord(graph, *end, *start);
-            }
-            start = std::next(end);
+            else
+                edges.emplace_back((*first.m_Element)->m_Id, start);
+            PollAbort();
+        }
+        std::stable_sort(edges.begin(), edges.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<BoundaryNodeMap::iterator> nodes(static_cast<size_t>(nodeCount), graph.end());
+        for (const auto& edge : edges) {
+            const EndEntry& start = data.entries[edge.second];
+            const EndEntry& end = data.entries[edge.second + 1];
+            AddRecord(graph, nodes, start, end);
+            AddRecord(graph, nodes, end, start);
             PollAbort();
         }
     } catch (int& code) {
@@ -158,8 +183,8 @@ BoundaryNodeMap BuildBoundaryNodes(ElementList& elements)
         CollectEnds(elements, data);
         if (data.places.empty())
             return graph;
-        NumberNodes(data);
-        AddRecords(graph, data);
+        const int32_t nodeCount = NumberNodes(data);
+        AddRecords(graph, data, nodeCount);
         data.Clear();
         RemoveSelfLoops(graph);
         PruneDanglingEnds(graph);

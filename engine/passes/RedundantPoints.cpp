@@ -96,7 +96,8 @@ int AlignAndCountRedundant(GridPointVector& items)
 {
     if (items.size() < 2)
         return RESULT_OK;
-    VisitInGrid(items, [&items](size_t i, CPointGrid& grid, GridHitList& hits) { FlagRepeatedEnds(items, i, grid, hits); });
+    VisitInGrid(items,
+                [&items](size_t i, CPointGrid& grid, GridHitList& hits) { FlagRepeatedEnds(items, i, grid, hits); });
     return RESULT_OK;
 }
 
@@ -104,6 +105,7 @@ int MergeNearPointSets(GridPointVector& items)
 {
     if (items.size() < 2)
         return RESULT_OK;
-    VisitInGrid(items, [&items](size_t i, CPointGrid& grid, GridHitList& hits) { MergeSetsNear(items, i, grid, hits); });
+    VisitInGrid(items,
+                [&items](size_t i, CPointGrid& grid, GridHitList& hits) { MergeSetsNear(items, i, grid, hits); });
     return RESULT_OK;
 }
