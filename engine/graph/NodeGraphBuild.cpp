@@ -118,9 +118,12 @@ int32_t NumberNodes(BuildData& data)
     return counter;
 }
 
-// The node of an id, made on its first record; `nodes` holds them by id.
+// The node of an id, made on its first record; `nodes` holds them by id. An
+// end the numbering did not reach (it ended early) still has id -1.
 BoundaryNodeMap::iterator NodeOf(BoundaryNodeMap& graph, std::vector<BoundaryNodeMap::iterator>& nodes, int32_t id)
 {
+    if (id < 0 || static_cast<size_t>(id) >= nodes.size())
+        return graph.try_emplace(id).first;
     BoundaryNodeMap::iterator& node = nodes[static_cast<size_t>(id)];
     if (node == graph.end())
         node = graph.try_emplace(id).first;
