@@ -3,9 +3,9 @@
 // frame whose origin is a base point just below and left of all items.
 #pragma once
 #include <boost/any.hpp>
+#include <boost/container/deque.hpp>
 #include <boost/container/vector.hpp>
 #include <cstddef>
-#include <vector>
 
 #include "gepnt2d.h"
 
@@ -18,8 +18,7 @@ struct GridPoint {
 };
 
 typedef boost::container::vector<GridPoint> GridPointVector;
-// A vector: a query appends to it many times, and callers reuse one.
-typedef boost::container::vector<GridPoint*> GridHitList;
+typedef boost::container::deque<GridPoint*> GridHitList;
 
 class CPointGrid {
 public:
@@ -56,8 +55,8 @@ public:
     size_t m_CellCount = 0;
     GridPointVector* m_pPoints = nullptr;
     const GridPointVector* m_pQueryPoints = nullptr;
-    std::vector<size_t> m_CellStart;
-    std::vector<GridPoint*> m_CellPoints;
+    boost::container::deque<size_t> m_CellStart;
+    boost::container::deque<GridPoint*> m_CellPoints;
     // Width (x) and height (y) of the grid in the local frame.
     AcGePoint2d m_Extent;
     // World position of the local origin.
