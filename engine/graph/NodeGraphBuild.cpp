@@ -75,8 +75,7 @@ void CollectEnds(ElementList& elements, BuildData& data)
 }
 
 // A node is a seed with its neighbours that have no node yet; a neighbour
-// of a neighbour is not pulled in.
-// The number of nodes; their ids run from 0.
+// of a neighbour is not pulled in. The number of nodes, ids from 0 up.
 int32_t NumberNodes(BuildData& data)
 {
     // The sort compares points alone: equal points keep the places the sort
@@ -161,8 +160,7 @@ void AddRecords(BoundaryNodeMap& graph, BuildData& data, int32_t nodeCount)
                 edges.emplace_back((*first.m_Element)->m_Id, start);
             PollAbort();
         }
-        std::stable_sort(edges.begin(), edges.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<BoundaryNodeMap::iterator> nodes(static_cast<size_t>(nodeCount), graph.end());
         for (const auto& edge : edges) {
             const EndEntry& start = data.entries[edge.second];

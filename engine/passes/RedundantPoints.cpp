@@ -12,9 +12,8 @@ namespace {
 bool IsFinitePoint(const GridPoint& item) { return std::isfinite(item.x) && std::isfinite(item.y); }
 
 // Builds a grid over the items, visits each with `visit(index, grid, hits)`
-// (one hit list for all the visits) and
-// moves the items back into drawing coordinates. On a cancel the items are
-// emptied, payloads and all.
+// (one hit list for all the visits) and moves the items back into drawing
+// coordinates. On a cancel the items are emptied, payloads and all.
 template <class Visit>
 void VisitInGrid(GridPointVector& items, Visit visit)
 {
