@@ -1,7 +1,10 @@
 #include "engine/element/ElementBoxArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "frame/DebugTrace.h"
 #include "engine/run/RunParameters.h"
@@ -42,4 +45,17 @@ double SortKey(const CKlvElement* element)
 bool ElementBoxAreaLess::operator()(const CKlvElement* a, const CKlvElement* b) const
 {
     return SortKey(a) < SortKey(b);
+}
+
+void SortByBoxArea(ElementList& list)
+{
+    if (list.size() < 2)
+        return;
+    std::vector<std::pair<double, ElementList::iterator>> keyed;
+    keyed.reserve(list.size());
+    for (auto e = list.begin(); e != list.end(); ++e)
+        keyed.emplace_back(SortKey(*e), e);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : keyed)
+        list.splice(list.end(), list, entry.second);
 }

@@ -7,3 +7,8 @@
 struct ElementBoxAreaLess {
     bool operator()(const CKlvElement* a, const CKlvElement* b) const;
 };
+
+// Sorts the list as a stable sort by ElementBoxAreaLess does, each area
+// computed once; the nodes are relinked, so positions held stay on their
+// elements. The list holds no null element.
+void SortByBoxArea(ElementList& list);

@@ -75,6 +75,14 @@ AcGePoint2d CKlvElement::GetEndPoint() const
 
 int CKlvElement::GetEndPoints(std::deque<AcGePoint2d>& out) const
 {
+    CEndPoints ends;
+    const int result = GetEndPoints(ends);
+    out.assign(ends.begin(), ends.end());
+    return result;
+}
+
+int CKlvElement::GetEndPoints(CEndPoints& out) const
+{
     out.clear();
     if (!m_pCurve) {
         if (m_Kind != ELEMENT_POINT || !m_pPoint)
@@ -115,7 +123,7 @@ double CKlvElement::GetBulge() const
     const AcGeCircArc2d* arc = AsArc();
     if (!arc)
         return 0.0;
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     GetEndPoints(ends);
     if (ends.size() < 2)
         return 0.0;

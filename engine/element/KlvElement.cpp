@@ -213,7 +213,7 @@ void CKlvElement::ComputeBoundingBox()
     switch (m_Kind) {
     case ELEMENT_LINE:
     case ELEMENT_ARC: {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         GetEndPoints(ends);
         if (ends.empty())
             return;

@@ -15,6 +15,7 @@
 #include "gepnt2d.h"
 #include "gepnt3d.h"
 #include "engine/element/ElementKind.h"
+#include "engine/element/EndPoints.h"
 #include "engine/element/ElementList.h"
 #include "engine/common/Segment2d.h"
 
@@ -119,6 +120,7 @@ public:
     AcGePoint2d GetEndPoint() const;
     // RESULT_OK with the start and end point; a point element gives its point
     // and RESULT_FAIL.
+    int GetEndPoints(CEndPoints& out) const;
     int GetEndPoints(std::deque<AcGePoint2d>& out) const;
     AcGePoint2d GetCenter() const;
     // The polyline bulge of an arc; 0 for every other kind.

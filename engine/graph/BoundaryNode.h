@@ -4,6 +4,7 @@
 #pragma once
 #include <boost/any.hpp>
 #include <cstdint>
+#include <utility>
 
 #include "gepnt3d.h"
 #include "gevec3d.h"
@@ -16,9 +17,10 @@ public:
     // Empty payload, no other node (-1), no element, end flag 0.
     CKlvBoundaryNode() = default;
     // From an (other node id, element position, end flag) triple and a payload.
-    CKlvBoundaryNode(int32_t otherNodeId, const ElementList::iterator& element, int16_t endFlag,
-                     const boost::any& payload)
-        : m_Payload(payload), m_OtherNodeId(otherNodeId), m_Element(element), m_EndFlag(endFlag)
+    // The payload is taken by value and moved in: a record made from a
+    // position is stored with one copy of it.
+    CKlvBoundaryNode(int32_t otherNodeId, const ElementList::iterator& element, int16_t endFlag, boost::any payload)
+        : m_Payload(std::move(payload)), m_OtherNodeId(otherNodeId), m_Element(element), m_EndFlag(endFlag)
     {
     }
     // Copies clone the payload.

@@ -42,6 +42,14 @@ AcGeVector3d LeavingDirection(const CKlvBoundaryNode& record)
     return GetEndDirection(record, static_cast<int16_t>(1 - record.m_EndFlag));
 }
 
+// Whether the edge has a tangent of its own; for any other (a line) the
+// leaving tangent is the leaving direction.
+bool HasOwnTangent(const CKlvBoundaryNode& record)
+{
+    const CKlvElement* element = record.GetElement();
+    return element && element->GetCurve() && (element->IsArc() || element->IsSpline() || element->IsEllipticalArc());
+}
+
 // Counter-clockwise from u to v seen from +Z, in [0, 2 pi); a direction that
 // is not a number counts as 0 so that the order stays an order.
 double AngleFromTo(const AcGeVector3d& u, const AcGeVector3d& v)
@@ -100,12 +108,14 @@ AngleOrder OrderByAngle(const NodeRecordSet& records, const AcGeVector3d& refere
                         const CKlvBoundaryNode* walked = nullptr)
 {
     std::vector<AngledRecord> angled;
+    angled.reserve(records.size());
     for (const CKlvBoundaryNode& record : records) {
-        double tangent = AngleFromTo(reference, LeavingTangent(record));
+        const AcGeVector3d direction = LeavingDirection(record);
+        double tangent = AngleFromTo(reference, HasOwnTangent(record) ? LeavingTangent(record) : direction);
         if (tangent > kTwoPi - kSameTangent)
             tangent = 0.0;
-        angled.push_back({tangent, LeavingCurvature(record), AngleFromTo(reference, LeavingDirection(record)), 0, 0,
-                          angled.size(), &record});
+        angled.push_back(
+            {tangent, LeavingCurvature(record), AngleFromTo(reference, direction), 0, 0, angled.size(), &record});
     }
     const auto isWalked = [walked](const AngledRecord& a) { return a.record->m_Element == walked->m_Element; };
     const auto own = walked ? std::find_if(angled.begin(), angled.end(), isWalked) : angled.end();

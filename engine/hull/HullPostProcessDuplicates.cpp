@@ -38,7 +38,7 @@ void AddEnd(GridPointVector& items, const AcGePoint2d& at, const ElementList::it
     end.link = link;
     end.direction = direction;
     item.payload = end;
-    items.push_back(item);
+    items.push_back(std::move(item));
 }
 
 // Of a run of links that leave the point one way, every one longer than the
@@ -95,7 +95,7 @@ void RemoveDuplicateLinks(ElementList& links)
     GridPointVector items;
     items.reserve(2 * links.size());
     for (auto link = links.begin(); link != links.end(); ++link) {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         if ((*link)->GetEndPoints(ends) != RESULT_OK || ends.size() != 2)
             continue;
         AddEnd(items, ends.front(), link, ends.back() - ends.front());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/element/KlvElement.h"
 #include "engine/run/PointGrid.h"
@@ -42,7 +43,7 @@ void SampleClosedElements(ElementList& closed, GridPointVector& items)
             item.x = p.x;
             item.y = p.y;
             item.payload = e;
-            items.push_back(item);
+            items.push_back(std::move(item));
         }
     }
 }

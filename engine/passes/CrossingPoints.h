@@ -5,7 +5,6 @@
 // and their sets are those MergeNearPointSets would leave of an item per pair.
 #pragma once
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,11 +24,25 @@ public:
 
 private:
     typedef std::pair<double, double> CellKey;
-    struct CellKeyHash {
-        size_t operator()(const CellKey& key) const;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // A cell of the open-addressed table: its key and the first link of the
+    // items listed in it. Every item adds nine cells, so a table of slots
+    // and one pool of links stand in for a node and a vector per cell.
+    struct CellSlot {
+        CellKey key;
+        size_t head = kNone;
+    };
+    struct CellLink {
+        size_t item;
+        size_t next;
     };
 
     CellKey CellOf(double x, double y) const;
+    // The slot holding the key, or kNone.
+    size_t FindSlot(const CellKey& key) const;
+    // The slot of the key, a new empty one when the key has none.
+    size_t SlotFor(const CellKey& key);
+    void GrowTable();
     // The earliest item within the radius of (x, y), or Items().size().
     size_t FindEarliestNear(double x, double y) const;
     // Lists the item in its own cell and the eight around it.
@@ -43,8 +56,11 @@ private:
     // the second one stands in the item's set.
     typedef std::pair<ElementList::iterator, SplitPointElements::iterator> LastAdded;
     std::vector<LastAdded> m_LastAdded;
-    std::unordered_map<CellKey, std::vector<size_t>, CellKeyHash> m_Cells;
-    // The cell the last query found; entries of the map never move.
+    // A power of two slots, at most half of them used.
+    std::vector<CellSlot> m_Slots;
+    size_t m_UsedSlots = 0;
+    std::vector<CellLink> m_Links;
+    // The cell the last query found; growing the table forgets it.
     mutable CellKey m_LastKey;
-    mutable const std::vector<size_t>* m_LastCell = nullptr;
+    mutable size_t m_LastSlot = kNone;
 };

@@ -1,7 +1,6 @@
 #include "engine/passes/FirstPassCollapse.h"
 
 #include <cmath>
-#include <deque>
 
 #include "gearc2d.h"
 #include "gepnt2d.h"
@@ -25,7 +24,7 @@ void CollapseArc(const CKlvElement& element, PointList& out)
         out.push_back(middle);
         return;
     }
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     element.GetEndPoints(ends);
     if (ends.size() == 2 && middle.distanceTo(ends.front()) <= g_RunParameters.m_MainFuzz) {
         out.push_back(middle);

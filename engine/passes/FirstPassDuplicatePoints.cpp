@@ -2,7 +2,7 @@
 
 #include <boost/tuple/tuple.hpp>
 #include <cmath>
-#include <deque>
+#include <utility>
 
 #include "engine/element/ElementListOps.h"
 #include "engine/element/KlvElement.h"
@@ -24,12 +24,12 @@ void AddItem(GridPointVector& items, const AcGePoint2d& p, ElementList::iterator
     item.x = p.x;
     item.y = p.y;
     item.payload = EndItemPayload(element, code, false);
-    items.push_back(item);
+    items.push_back(std::move(item));
 }
 
 void MakeEndItems(ElementList& list, GridPointVector& items)
 {
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     for (auto e = list.begin(); e != list.end(); ++e) {
         const CKlvElement* element = *e;
         if (!element || element->IsCircle())
@@ -47,13 +47,12 @@ void MakeEndItems(ElementList& list, GridPointVector& items)
     }
 }
 
-void FlagNeighbours(GridPointVector& items, size_t visited, CPointGrid& grid, double radius)
+void FlagNeighbours(GridPointVector& items, size_t visited, CPointGrid& grid, double radius, GridHitList& hits)
 {
     GridPoint& item = items[visited];
     // Nothing lies within any radius of a point that is not a number.
     if (!std::isfinite(item.x) || !std::isfinite(item.y))
         return;
-    GridHitList hits;
     grid.Query(visited, radius, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
     for (GridPoint* hit : hits) {
@@ -83,10 +82,11 @@ int CollectDuplicateEndPoints(ElementList& list, const double& radius, Duplicate
     if (!items.empty() && radius >= 0.0) {
         CPointGrid grid(items);
         grid.SetQueryPoints(&items);
+        GridHitList hits;
         try {
             for (size_t i = 0; i < items.size(); ++i) {
                 if (!PayloadOf(items[i]).get<2>())
-                    FlagNeighbours(items, i, grid, radius);
+                    FlagNeighbours(items, i, grid, radius, hits);
                 PollAbort();
             }
         } catch (const int& code) {

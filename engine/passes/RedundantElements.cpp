@@ -1,8 +1,8 @@
 #include "engine/passes/RedundantElements.h"
 
 #include <cmath>
-#include <deque>
 #include <utility>
+#include <vector>
 
 #include "engine/element/ElementQueries.h"
 #include "engine/element/KlvElement.h"
@@ -18,7 +18,7 @@ MidPointPayload& PayloadOf(GridPoint& item) { return boost::any_cast<MidPointPay
 
 // Whether `other`'s ends, the nearer to `ends`' start taken first, lie
 // strictly within the tolerance of `ends`.
-bool SameEnds(const std::deque<AcGePoint2d>& ends, std::deque<AcGePoint2d> other, double tolerance)
+bool SameEnds(const CEndPoints& ends, CEndPoints other, double tolerance)
 {
     if (ends.size() != 2 || other.size() != 2)
         return false;
@@ -27,24 +27,21 @@ bool SameEnds(const std::deque<AcGePoint2d>& ends, std::deque<AcGePoint2d> other
     return ends[0].distanceTo(other[0]) < tolerance && ends[1].distanceTo(other[1]) < tolerance;
 }
 
-void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance)
+// `ends` holds every item's element ends, read once, by item.
+void FlagRepeats(GridPointVector& items, size_t visited, CPointGrid& grid, double tolerance,
+                 const std::vector<CEndPoints>& ends, GridHitList& hits)
 {
     GridPoint& item = items[visited];
     // Not even itself lies within any radius of a point that is not a number.
     if (!std::isfinite(item.x) || !std::isfinite(item.y))
         return;
-    GridHitList hits;
     grid.Query(visited, tolerance, hits);
     const ElementList::iterator element = PayloadOf(item).get<0>();
-    std::deque<AcGePoint2d> ends;
-    (*element)->GetEndPoints(ends);
     for (GridPoint* hit : hits) {
         MidPointPayload& payload = PayloadOf(*hit);
         if (payload.get<0>() == element)
             continue;
-        std::deque<AcGePoint2d> otherEnds;
-        (*payload.get<0>())->GetEndPoints(otherEnds);
-        if (SameEnds(ends, otherEnds, tolerance))
+        if (SameEnds(ends[visited], ends[static_cast<size_t>(hit - items.data())], tolerance))
             payload.get<1>() = true;
     }
 }
@@ -76,6 +73,8 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
 
     GridPointVector items;
     items.reserve(curves);
+    std::vector<CEndPoints> ends;
+    ends.reserve(curves);
     for (auto e = list.begin(); e != list.end(); ++e) {
         if ((*e)->IsPoint())
             continue;
@@ -84,15 +83,18 @@ int RemoveRedundantElements(ElementList& list, const double& tolerance)
         item.x = middle.x;
         item.y = middle.y;
         item.payload = MidPointPayload(e, false);
-        items.push_back(item);
+        items.push_back(std::move(item));
+        ends.emplace_back();
+        (*e)->GetEndPoints(ends.back());
     }
 
     CPointGrid grid(items);
     grid.SetQueryPoints(&items);
+    GridHitList hits;
     try {
         for (size_t i = 0; i < items.size(); ++i) {
             if (!PayloadOf(items[i]).get<1>())
-                FlagRepeats(items, i, grid, tolerance);
+                FlagRepeats(items, i, grid, tolerance, ends, hits);
             PollAbort();
         }
     } catch (const int&) {

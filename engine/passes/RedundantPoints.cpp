@@ -11,19 +11,20 @@ namespace {
 
 bool IsFinitePoint(const GridPoint& item) { return std::isfinite(item.x) && std::isfinite(item.y); }
 
-// Builds a grid over the items, visits each with `visit(index, grid)` and
-// moves the items back into drawing coordinates. On a cancel the items are
-// emptied, payloads and all.
+// Builds a grid over the items, visits each with `visit(index, grid, hits)`
+// (one hit list for all the visits) and moves the items back into drawing
+// coordinates. On a cancel the items are emptied, payloads and all.
 template <class Visit>
 void VisitInGrid(GridPointVector& items, Visit visit)
 {
     CPointGrid grid(items);
     grid.SetQueryPoints(&items);
+    GridHitList hits;
     try {
         for (size_t i = 0; i < items.size(); ++i) {
             // A point that is not a number finds nothing, not even itself.
             if (IsFinitePoint(items[i]))
-                visit(i, grid);
+                visit(i, grid, hits);
             PollAbort();
         }
     } catch (const int&) {
@@ -33,7 +34,7 @@ void VisitInGrid(GridPointVector& items, Visit visit)
     CPointGrid::ToWorld(items, grid.m_BasePoint);
 }
 
-void FlagRepeatedEnds(GridPointVector& items, size_t visited, CPointGrid& grid)
+void FlagRepeatedEnds(GridPointVector& items, size_t visited, CPointGrid& grid, GridHitList& hits)
 {
     const EndPointPayload* end = boost::any_cast<EndPointPayload>(&items[visited].payload);
     if (!end || end->get<0>())
@@ -41,7 +42,6 @@ void FlagRepeatedEnds(GridPointVector& items, size_t visited, CPointGrid& grid)
     const GridPoint& point = items[visited];
     const ElementList::iterator element = end->get<1>();
     const bool pointElement = (*element)->IsPoint();
-    GridHitList hits;
     grid.Query(visited, g_RunParameters.m_ElementalFuzz, hits);
     for (GridPoint* hit : hits) {
         if (hit->payload.empty()) {
@@ -72,11 +72,10 @@ void FlagRepeatedEnds(GridPointVector& items, size_t visited, CPointGrid& grid)
     }
 }
 
-void MergeSetsNear(GridPointVector& items, size_t visited, CPointGrid& grid)
+void MergeSetsNear(GridPointVector& items, size_t visited, CPointGrid& grid, GridHitList& hits)
 {
     if (items[visited].payload.empty())
         return;
-    GridHitList hits;
     grid.Query(visited, g_RunParameters.m_ElementalFuzz, hits);
     if (hits.size() < 2)
         return;
@@ -96,7 +95,8 @@ int AlignAndCountRedundant(GridPointVector& items)
 {
     if (items.size() < 2)
         return RESULT_OK;
-    VisitInGrid(items, [&items](size_t i, CPointGrid& grid) { FlagRepeatedEnds(items, i, grid); });
+    VisitInGrid(items,
+                [&items](size_t i, CPointGrid& grid, GridHitList& hits) { FlagRepeatedEnds(items, i, grid, hits); });
     return RESULT_OK;
 }
 
@@ -104,6 +104,7 @@ int MergeNearPointSets(GridPointVector& items)
 {
     if (items.size() < 2)
         return RESULT_OK;
-    VisitInGrid(items, [&items](size_t i, CPointGrid& grid) { MergeSetsNear(items, i, grid); });
+    VisitInGrid(items,
+                [&items](size_t i, CPointGrid& grid, GridHitList& hits) { MergeSetsNear(items, i, grid, hits); });
     return RESULT_OK;
 }

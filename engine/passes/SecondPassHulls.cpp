@@ -3,6 +3,7 @@
 #include <deque>
 #include <iterator>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "gecurv2d.h"
@@ -36,15 +37,16 @@ void TraceNonFiniteEnd(const CKlvElement& element, size_t endCount)
 // One item per end point, flagged where it repeats an earlier end.
 void CollectEndPoints(ElementList& list, GridPointVector& items)
 {
+    items.reserve(items.size() + 2 * list.size());
     for (ElementList::iterator it = list.begin(); it != list.end(); ++it) {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         (*it)->GetEndPoints(ends);
         for (const AcGePoint2d& p : ends) {
             GridPoint item;
             item.x = p.x;
             item.y = p.y;
             item.payload = EndPointPayload(false, it);
-            items.push_back(item);
+            items.push_back(std::move(item));
             if (!std::isfinite(p.x))
                 TraceNonFiniteEnd(**it, ends.size());
             if (!std::isfinite(p.y))

@@ -62,7 +62,7 @@ void StraddlingChordPoints(const CKlvElement& element, const double& minPieces,
 
 void ArcChords(const CKlvElement& element, const std::vector<AcGePoint2d>& chordPoints, Segment2dList& out)
 {
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     const bool pinned = element.GetEndPoints(ends) == RESULT_OK && ends.size() == 2 && chordPoints.size() >= 2;
     for (size_t i = 1; i < chordPoints.size(); ++i) {
         const AcGePoint2d& a = pinned && i == 1 ? ends.front() : chordPoints[i - 1];
@@ -87,7 +87,7 @@ void ElementChords(const CKlvElement& element, const double& minArc, const doubl
     out.clear();
     switch (element.GetKind()) {
     case ELEMENT_LINE: {
-        std::deque<AcGePoint2d> ends;
+        CEndPoints ends;
         if (element.GetEndPoints(ends) == RESULT_OK && ends.size() == 2)
             out.emplace_back(ends.front(), ends.back());
         break;

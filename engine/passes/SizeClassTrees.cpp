@@ -1,9 +1,9 @@
 #include "engine/passes/SizeClassTrees.h"
 
-#include <algorithm>
 #include <boost/iterator/counting_iterator.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <boost/iterator/transform_iterator.hpp>
+#include <cstdint>
 #include <iterator>
 
 #include "frame/DebugTrace.h"
@@ -57,13 +57,15 @@ void PackClass(std::vector<ElementBoxEntry>& members, size_t endTrait, MainTreeL
 // as the packing's iterators must be.
 struct ClassEntryAt {
     const CChordSet* chords;
-    // Where each trait's entries start.
+    // Where each trait's entries start, and the trait of each entry, from
+    // the class's first: the packing reads every entry more than once.
     const std::vector<size_t>* starts;
+    const std::vector<uint32_t>* owners;
     size_t firstTrait;
 
     SegmentEntry operator()(size_t k) const
     {
-        const size_t at = static_cast<size_t>(std::upper_bound(starts->begin(), starts->end(), k) - starts->begin()) - 1;
+        const size_t at = (*owners)[k];
         return SegmentEntry(chords->Chord(firstTrait + at, k - (*starts)[at]), firstTrait + at);
     }
 };
@@ -95,12 +97,14 @@ SegmentTree MainTreeList::SegmentsOf(const SizeClass& sizeClass) const
     // Where each trait's entries start, so that the entries are read from the
     // segments as the tree is packed instead of being copied out first.
     std::vector<size_t> starts;
+    std::vector<uint32_t> owners;
     size_t count = 0;
     for (size_t trait = sizeClass.m_FirstTrait; trait < sizeClass.m_EndTrait; ++trait) {
         starts.push_back(count);
         count += m_Chords.Count(trait);
+        owners.resize(count, static_cast<uint32_t>(trait - sizeClass.m_FirstTrait));
     }
-    const ClassEntryAt entry{&m_Chords, &starts, sizeClass.m_FirstTrait};
+    const ClassEntryAt entry{&m_Chords, &starts, &owners, sizeClass.m_FirstTrait};
     const auto first = boost::iterators::make_transform_iterator(boost::iterators::counting_iterator<size_t>(0), entry);
     const auto last = boost::iterators::make_transform_iterator(boost::iterators::counting_iterator<size_t>(count), entry);
     return SegmentTree(first, last);
@@ -120,8 +124,7 @@ int BuildSizeClassTrees(ElementList& list, MainTreeList& trees, TraitsDeque& tra
         // The segments' ranges follow the traits: those before have none.
         while (trees.m_Chords.Size() < traits.size())
             trees.m_Chords.AddEmpty();
-        if (list.size() > 1)
-            list.sort([](const CKlvElement* a, const CKlvElement* b) { return CompareElementBoxArea(a, b); });
+        SortByBoxArea(list);
         double threshold = list.front() ? kClassGrowth * list.front()->GetBoxArea() : 0.0;
         std::vector<ElementBoxEntry> members;
         for (auto e = list.begin(); e != list.end(); ++e) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <list>
 #include <utility>
@@ -96,17 +95,16 @@ bool IsFarFromLine(const CKlvElement& line, const AcGePoint2d& q)
     return q.x < low.x - reach || q.x > high.x + reach || q.y < low.y - reach || q.y > high.y + reach;
 }
 
-// The end points of an element, or none when it gives no ends. Kept for
-// every element the pairs meet: a deque would hold a block each.
-std::vector<AcGePoint2d> EndsOf(const CKlvElement& element)
+// The end points of an element, or none when it gives no ends.
+CEndPoints EndsOf(const CKlvElement& element)
 {
-    std::deque<AcGePoint2d> ends;
+    CEndPoints ends;
     if (element.GetEndPoints(ends) != RESULT_OK)
-        return {};
-    return std::vector<AcGePoint2d>(ends.begin(), ends.end());
+        ends.clear();
+    return ends;
 }
 
-void SnapEndsOnto(const std::vector<AcGePoint2d>& ends, CKlvElement& onto)
+void SnapEndsOnto(const CEndPoints& ends, CKlvElement& onto)
 {
     for (const AcGePoint2d& end : ends)
         if (!IsFarFromLine(onto, end))
@@ -211,7 +209,7 @@ private:
     struct MetElement {
         bool known = false;
         bool closed = false;
-        std::vector<AcGePoint2d> ends;
+        CEndPoints ends;
         // The last crossing of a crowd of elements it takes part in.
         size_t crowd = kNoCrowd;
     };
@@ -240,9 +238,15 @@ private:
         const Box2d window = WidenedBox(**x, WindowMargin());
         std::vector<SegmentEntry>& own = m_Own;
         own.clear();
-        front.query(bgi::intersects(window) &&
-                        bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
-                    std::back_inserter(own));
+        // An element of one segment (a line) has that entry alone in the
+        // tree: the query would find just the first one.
+        const bool single = m_Trees.m_Chords.Count(xTrait) == 1;
+        if (single && boost::geometry::intersects(first.first, window))
+            own.push_back(first);
+        else
+            front.query(bgi::intersects(window) &&
+                            bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
+                        std::back_inserter(own));
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
             // the search moves on.
@@ -262,9 +266,9 @@ private:
         SortUniqueBy(partners, [this](size_t trait) { return (*m_Traits[trait].first)->GetId(); });
         for (size_t y : partners)
             MeetPair(xTrait, y);
-        front.remove(own.begin(), own.end());
+        const size_t removed = front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
-        if (front.count(first) > 0)
+        if (!(single && removed == 1) && front.count(first) > 0)
             front.remove(first);
         m_Done[xTrait] = 1;
     }

@@ -197,8 +197,7 @@ int PartitionElements(ElementList& elements, std::list<ElementGroup>& workItems,
     const size_t itemsBefore = workItems.size();
     const size_t envelopesBefore = envelopes.size();
     try {
-        if (elements.size() > 1)
-            elements.sort(ElementBoxAreaLess());
+        SortByBoxArea(elements);
 
         PointIndex points;
         BuildPointIndex(elements, points);

@@ -143,7 +143,7 @@ int CPointGrid::Build()
         m_CellPoints.resize(count);
         for (GridPoint& item : points) {
             const size_t c = CellIndex(item);
-            m_CellPoints.at(m_CellStart.at(c) + filled.at(c)++) = &item;
+            m_CellPoints[m_CellStart[c] + filled[c]++] = &item;
         }
     } catch (...) {
         ShowErrorBox(L"Error #PO03");
@@ -159,18 +159,26 @@ void CPointGrid::Clear()
     m_CellCount = 0;
 }
 
+void CPointGrid::AppendCellHits(size_t cell, const AcGePoint2d& center, double radius, GridHitList& result) const
+{
+    const size_t end = m_CellStart.at(cell + 1);
+    for (size_t i = m_CellStart.at(cell); i < end; ++i) {
+        GridPoint* item = m_CellPoints[i];
+        // The distance is no less than either offset: a point that is off
+        // by more than the radius along one axis needs no distance.
+        if (std::fabs(item->x - center.x) > radius || std::fabs(item->y - center.y) > radius)
+            continue;
+        if (AcGePoint2d(item->x, item->y).distanceTo(center) <= radius)
+            result.push_back(item);
+    }
+}
+
 size_t CPointGrid::QueryCell(const size_t& cell, const size_t& q, const double& radius, GridHitList& result)
 {
     result.clear();
     try {
         const GridPoint& query = QueryPoint(m_pQueryPoints, q);
-        const AcGePoint2d center(query.x, query.y);
-        const size_t end = m_CellStart.at(cell + 1);
-        for (size_t i = m_CellStart.at(cell); i < end; ++i) {
-            GridPoint* item = m_CellPoints.at(i);
-            if (AcGePoint2d(item->x, item->y).distanceTo(center) <= radius)
-                result.push_back(item);
-        }
+        AppendCellHits(cell, AcGePoint2d(query.x, query.y), radius, result);
     } catch (...) {
         ShowErrorBox(L"Error #PO04");
     }
@@ -191,12 +199,25 @@ int CPointGrid::QueryRing(const size_t& r, const size_t& cell, const size_t& q, 
         const long long ix = static_cast<long long>(cell / n);
         const long long iy = static_cast<long long>(cell % n);
         const long long w = static_cast<long long>(r);
+        // Without its query point every cell reports the fault, as a query
+        // of the cell alone does.
+        const bool located = m_pQueryPoints && q < m_pQueryPoints->size();
+        const AcGePoint2d center = located ? AcGePoint2d((*m_pQueryPoints)[q].x, (*m_pQueryPoints)[q].y)
+                                           : AcGePoint2d::kOrigin;
         GridHitList scratch;
         auto visit = [&](long long x, long long y) {
             if (x < 0 || y < 0 || x > last || y > last)
                 return;
-            QueryCell(static_cast<size_t>(x) * n + static_cast<size_t>(y), q, radius, scratch);
-            result.insert(result.end(), scratch.begin(), scratch.end());
+            const size_t at = static_cast<size_t>(x) * n + static_cast<size_t>(y);
+            if (!located) {
+                QueryCell(at, q, radius, scratch);
+                return;
+            }
+            try {
+                AppendCellHits(at, center, radius, result);
+            } catch (...) {
+                ShowErrorBox(L"Error #PO04");
+            }
         };
         if (w == 0) {
             visit(ix, iy);

@@ -65,6 +65,8 @@ public:
 private:
     // How many rings around a cell hold every item within `radius`.
     size_t RingsFor(const double& radius) const;
+    // Appends the items of the cell within `radius` of `center`.
+    void AppendCellHits(size_t cell, const AcGePoint2d& center, double radius, GridHitList& result) const;
 };
 
 // Moves the point by `to` - `from`. RESULT_OK.

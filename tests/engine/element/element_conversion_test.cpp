@@ -105,6 +105,30 @@ TEST_F(ElementTest, ElementsSortBySmallerWidenedBoxFirst)
     EXPECT_EQ(list, (ElementList{flat, small, big, broken}));
 }
 
+TEST_F(ElementTest, SortByBoxAreaKeepsTiesInOrderAndPositionsOnTheirElements)
+{
+    // Equal areas in both orientations, a flat line, a box not a number.
+    std::vector<CKlvElement*> made;
+    for (int i = 0; i < 40; ++i) {
+        const double w = 1.0 + (i * 7) % 5;
+        made.push_back(Make(i % 2 == 0 ? CKlvElement::FromPoints({AcGePoint2d(0, 0), AcGePoint2d(w, 2)})
+                                       : CKlvElement::FromPoints({AcGePoint2d(i, 0), AcGePoint2d(i + 2, w)})));
+    }
+    made.push_back(Make(LineOfTen()));
+    made[3]->m_BoxMax.set(std::nan(""), 2);
+    made[17]->m_BoxMin.set(0, std::nan(""));
+    ElementList expected(made.begin(), made.end());
+    expected.sort(ElementBoxAreaLess());
+    ElementList list(made.begin(), made.end());
+    std::vector<ElementList::iterator> positions;
+    for (auto e = list.begin(); e != list.end(); ++e)
+        positions.push_back(e);
+    SortByBoxArea(list);
+    EXPECT_EQ(list, expected);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(*positions[i], made[i]);
+}
+
 TEST(GeomOrderTest, PointsByDistanceAndDirectionsByAngle)
 {
     const AcGePoint2d base(1, 1);

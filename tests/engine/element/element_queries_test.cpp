@@ -82,6 +82,13 @@ TEST_P(EndPointsTest, GivesBothEndsOfACurveAndTheOnePointOfAPoint)
         ExpectNear(element->GetStartPoint(), ends.front());
         ExpectNear(element->GetEndPoint(), ends.back());
     }
+    // The in-place form gives the same, whatever it held before.
+    CEndPoints held;
+    held.push_back(AcGePoint2d(9, 9));
+    EXPECT_EQ(element->GetEndPoints(held), GetParam().status);
+    ASSERT_EQ(held.size(), ends.size());
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(held[i] == ends[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndPointsTest, ::testing::Values(

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "node_graph_fixture.h"
 #include "frame/ResultCodes.h"
@@ -142,6 +143,30 @@ TEST_F(NodeGraphTest, RecordsNameTheEndAtTheOtherNode)
     ASSERT_NE(atEnd, graph.at(1).end());
     EXPECT_EQ(atEnd->m_OtherNodeId, 0);
     EXPECT_EQ(atEnd->m_EndFlag, 0);
+}
+
+TEST_F(NodeGraphTest, OfElementsThatShareAnIdANodeKeepsTheFirstInTheList)
+{
+    // Ids ahead of and behind the shared one, the shared one many times.
+    std::vector<CKlvElement*> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(Line(0, 0, 2, 0));
+    CKlvElement* arc = Arc(1, 0, 1, 0, kPi);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i % 3 != 0)
+            lines[i]->m_Id = lines[1]->m_Id;
+    BoundaryNodeMap graph = BuildBoundaryNodes(m_List);
+    ASSERT_EQ(graph.size(), 2u);
+    ExpectSoundGraph(graph);
+    for (const auto& node : graph) {
+        // The lines of ids of their own, the shared id once, the arc.
+        EXPECT_EQ(node.second.size(), (lines.size() + 2) / 3 + 2);
+        const NodeRecordSet::const_iterator shared =
+            node.second.find(CKlvBoundaryNode(-1, PositionOf(lines[1]), 0, {}));
+        ASSERT_NE(shared, node.second.end());
+        EXPECT_EQ(shared->m_Element, PositionOf(lines[1]));
+        EXPECT_NE(node.second.find(CKlvBoundaryNode(-1, PositionOf(arc), 0, {})), node.second.end());
+    }
 }
 
 TEST_F(NodeGraphTest, ANodeIsASeedWithItsNeighboursNotAChainOfThem)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -56,6 +59,32 @@ protected:
         return kept;
     }
 
+    static void AddPair(GridPointVector& perPair, double x, double y, const ElementList::iterator& a,
+                        const ElementList::iterator& b)
+    {
+        GridPoint item;
+        item.x = x;
+        item.y = y;
+        item.payload = SplitPointElements{a, b};
+        perPair.push_back(item);
+    }
+    // What the merge of an item per pair keeps. The grid's moves there and
+    // back are left out of the comparison: the points are compared as made.
+    static std::vector<Kept> MergedAsMade(const GridPointVector& perPair)
+    {
+        GridPointVector merged = perPair;
+        MergeNearPointSets(merged);
+        std::vector<Kept> expected = KeptItems(merged);
+        for (size_t i = 0, j = 0; i < perPair.size() && j < expected.size(); ++i) {
+            if (merged[i].payload.empty() || boost::any_cast<SplitPointElements>(merged[i].payload).empty())
+                continue;
+            expected[j].x = perPair[i].x;
+            expected[j].y = perPair[i].y;
+            ++j;
+        }
+        return expected;
+    }
+
     ElementList m_List;
 };
 
@@ -89,27 +118,58 @@ TEST_F(CrossingPointsTest, KeepsWhatTheMergeOfAnItemPerPairKeeps)
                 continue;
             const double x = 3.0 * cluster(random) + jitter(random), y = jitter(random);
             crossings.Add(x, y, lines[a], lines[b]);
-            GridPoint item;
-            item.x = x;
-            item.y = y;
-            item.payload = SplitPointElements{lines[a], lines[b]};
-            perPair.push_back(item);
+            AddPair(perPair, x, y, lines[a], lines[b]);
         }
-        // The grid's moves there and back are left out of the comparison:
-        // the points are compared as made.
-        GridPointVector merged = perPair;
-        MergeNearPointSets(merged);
-        std::vector<Kept> expected = KeptItems(merged);
-        for (size_t i = 0, j = 0; i < perPair.size() && j < expected.size(); ++i) {
-            if (merged[i].payload.empty() || boost::any_cast<SplitPointElements>(merged[i].payload).empty())
-                continue;
-            expected[j].x = perPair[i].x;
-            expected[j].y = perPair[i].y;
-            ++j;
-        }
-        EXPECT_TRUE(KeptItems(crossings.Items()) == expected);
+        EXPECT_TRUE(KeptItems(crossings.Items()) == MergedAsMade(perPair));
     }
 }
+
+// Places the crossings of one layout come at: cells far more than the table
+// starts with, keys so far from the origin that neighbours fall together,
+// and zero of both signs.
+struct Layout {
+    const char* name;
+    std::function<AcGePoint2d(std::mt19937&)> place;
+};
+
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+
+class CrossingLayoutTest : public CrossingPointsTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(CrossingLayoutTest, KeepsWhatTheMergeOfAnItemPerPairKeeps)
+{
+    const std::vector<ElementList::iterator> lines = Lines(40);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<size_t> line(0, lines.size() - 1);
+    CCrossingPoints crossings;
+    GridPointVector perPair;
+    for (int k = 0; k < 3000; ++k) {
+        const size_t a = line(random), b = line(random);
+        if (a == b)
+            continue;
+        const AcGePoint2d at = GetParam().place(random);
+        crossings.Add(at.x, at.y, lines[a], lines[b]);
+        AddPair(perPair, at.x, at.y, lines[a], lines[b]);
+    }
+    EXPECT_TRUE(KeptItems(crossings.Items()) == MergedAsMade(perPair));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CrossingLayoutTest, ::testing::Values(
+    Layout{"spread", [](std::mt19937& r) {
+        std::uniform_int_distribution<int> cell(0, 400);
+        std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+        return AcGePoint2d(0.7 * cell(r) + jitter(r), 0.7 * cell(r) + jitter(r));
+    }},
+    Layout{"far", [](std::mt19937& r) {
+        std::uniform_int_distribution<int> step(0, 30);
+        return AcGePoint2d(1e17 + 16.0 * step(r), -1e17 - 16.0 * step(r));
+    }},
+    Layout{"zeros", [](std::mt19937& r) {
+        std::uniform_int_distribution<int> pick(0, 3);
+        const double values[] = {0.0, -0.0, 0.49, -0.49};
+        return AcGePoint2d(values[pick(r)], values[pick(r)]);
+    }}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 TEST_F(CrossingPointsTest, PointsThatAreNoNumbersStayItemsOfTheirOwn)
 {
