@@ -142,6 +142,8 @@ TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
     for (const Pairs& r : kept.records) {
         if (r.kind() == "SECTION")
             section = r.text(2);
+        if (section == "HEADER" && r.kind() == "SECTION" && kept.version < "AC1012")
+            kept.header = UpgradeHeader(r, raw);
         if (section == "CLASSES" && r.kind() == "CLASS" && !r.text(1).empty() &&
             kept.classes.emplace(r.text(1), r).second)
             names.classes.insert(r.text(1));

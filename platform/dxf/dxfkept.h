@@ -52,6 +52,7 @@ struct KeptDrawing {
     // The table records of the file by HandleKey: their table and name, so
     // that a reference to one finds the record the save writes by that name.
     std::map<std::string, std::pair<std::string, std::string>> tableRecords;
+    std::vector<HeaderVariable> header;  // of a drawing older than R13
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it

@@ -152,14 +152,10 @@ bool ViewportData(PairList& xdata, PairList& data, std::set<std::string>& layers
 }
 
 // Extension data goes after the record's body, with the applications it
-// names. Before R13 all of it is dropped where it holds a handle of the old
-// file, which means nothing in the saved one; from R13 on such a handle is
-// a reference like any other, for the save to resolve.
-void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity, bool references = false)
+// names; a handle in it (1005) is a reference like any other, for the save
+// to resolve.
+void KeepExtensionData(const PairList& xdata, PairList& body, UpgradedEntity& entity)
 {
-    for (const auto& pair : xdata)
-        if (pair.first == 1005 && !references)
-            return;
     for (const auto& [code, value] : xdata)
         if (code == 1001)
             entity.appIds.insert(value);
@@ -210,6 +206,7 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
                    UpgradedEntity& entity)
 {
     out.kind = r.kind();
+    out.handle = HandleKey(r.text(5));
     PairList common, first, second, xdata;
     bool hasLayer = false;
     bool taken = WalkRecord(r, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
@@ -328,7 +325,7 @@ bool KeepMarkedRecord(const Pairs& r, const RawFile& raw, const TableNames& name
         out.body.emplace(out.body.begin() + 1, 8, "0");
         entity.layers.insert("0");
     }
-    KeepExtensionData(xdata, out.body, entity, true);
+    KeepExtensionData(xdata, out.body, entity);
     return true;
 }
 

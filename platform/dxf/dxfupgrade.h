@@ -40,6 +40,17 @@ struct TableNames {
     std::set<std::string> classes;  // kinds of the file's class records
 };
 
+// A header variable of a drawing older than R13 that 2000 has with the same
+// meaning and codes: its pairs after "9 name", text in UTF-8, and the table
+// whose record it names (null for none), which a save must hold to write it.
+struct HeaderVariable {
+    std::string name;
+    PairList pairs;
+    const char* table = nullptr;
+};
+// Those of the file's header record ("0 SECTION", "2 HEADER", ...), in order.
+std::vector<HeaderVariable> UpgradeHeader(const Pairs& header, const RawFile& raw);
+
 // The class record a kept entity of `kind` needs where the file has none
 // for it; false for a kind that needs none, or one that has no record here
 // (a kind whose content lives in objects, such as an image, has none).

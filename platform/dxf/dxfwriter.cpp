@@ -432,8 +432,11 @@ bool Drawing::gather(std::wstring& error)
             std::vector<Adesk::UInt64> handles;
             for (const UpgradedRecord& r : entity.records) {
                 Adesk::UInt64 h = m_base ? std::strtoull(r.handle.c_str(), nullptr, 16) : 0;
-                if (h == 0 || h > m_base || !m_keptByFile.emplace(r.handle, h).second)
-                    h = fresh();  // none, or one given twice
+                if (h == 0 || h > m_base || !m_keptByFile.emplace(r.handle, h).second) {
+                    h = fresh();  // none, or one given twice; before R13 the save gives its own
+                    if (!m_base && !r.handle.empty())
+                        m_keptByFile.emplace(r.handle, h);
+                }
                 handles.push_back(h);
             }
             for (const std::string& app : entity.appIds)
@@ -484,6 +487,14 @@ void Drawing::header(const Out& out)
     out.dxfString(3, "ANSI_1252");
     out.dxfString(9, "$HANDSEED");
     out.handle64(5, m_maxHandle + 1);
+    // A variable naming a record the save does not write would name nothing.
+    for (const HeaderVariable& v : m_kept ? m_kept->header : std::vector<HeaderVariable>()) {
+        const std::string& value = v.pairs.front().second;
+        if (v.table && !value.empty() && !tableRecordHandle(v.table, value))
+            continue;
+        out.dxfString(9, v.name);
+        keptPairs(out, v.pairs);
+    }
     out.sectionEnd();
 }
 

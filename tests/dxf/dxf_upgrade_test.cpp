@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      "10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 1\n22 1\n32 0\n13 1\n23 1\n33 0",
                  {"100 AcDbEntity\n8 0\n62 3\n100 AcDbFace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n"
                   "12 1\n22 1\n32 0\n13 1\n23 1\n33 0\n"}},
-        // Extension data stays unless it names handles of the old file.
+        // Extension data stays, a handle in it as the file's for the save to resolve.
         FormCase{"xdata_kept", "0 SHAPE\n8 S\n6 DASHED\n10 1\n20 1\n30 0\n40 2\n2 BOX\n1001 OTHER\n1000 kept",
                  {"100 AcDbEntity\n8 S\n6 DASHED\n100 AcDbShape\n10 1\n20 1\n30 0\n40 2\n2 BOX\n"
                   "1001 OTHER\n1000 kept\n"}},
         FormCase{"xdata_with_handles", "0 SOLID\n8 \n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n22 1\n32 0\n13 0\n23 1\n"
                                        "33 0\n1001 OTHER\n1005 2A",
                  {"100 AcDbEntity\n8 0\n100 AcDbTrace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n"
-                  "22 1\n32 0\n13 0\n23 1\n33 0\n"}},
+                  "22 1\n32 0\n13 0\n23 1\n33 0\n1001 OTHER\n1005 2A\n"}},
         // The angles belong to the arc, the vertical alignment to the text's second part.
         FormCase{"arc", "0 ARC\n8 A\n10 5\n20 5\n30 0\n40 0\n50 0\n51 90",
                  {"100 AcDbEntity\n8 A\n100 AcDbCircle\n10 5\n20 5\n30 0\n40 0\n100 AcDbArc\n50 0\n51 90\n"}},

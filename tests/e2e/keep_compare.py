@@ -298,6 +298,70 @@ def compare_kinds(a, b, added, problems, inp):
     return extra
 
 
+# Header variables a save gives from its own state.
+OWNED_VARIABLES = {"$ACADVER", "$DWGCODEPAGE", "$HANDSEED"}
+# Variables naming a table record, which mean something only where it is there.
+NAMING_VARIABLES = {"$TEXTSTYLE": "styles", "$CLAYER": "layers", "$CELTYPE": "linetypes",
+                    "$DIMSTYLE": "dimstyles", "$UCSNAME": "ucs", "$PUCSNAME": "ucs"}
+
+
+def header_names(path):
+    pairs = file_pairs(path)
+    return [value for code, value in pairs[:pairs.index((0, "ENDSEC"))] if code == 9]
+
+
+def header_problems(a, b, inp, out):
+    """Each header variable IN's file holds that 2000 has, as ezdxf knows
+    them, comes back with its value (one naming a record IN lacks may not),
+    and OUT's file holds none that 2000 lacks."""
+    from ezdxf.sections.headervars import HEADER_VAR_MAP
+    problems = ["header %s is not of 2000" % name for name in header_names(out)
+                if name not in HEADER_VAR_MAP or not HEADER_VAR_MAP[name].mindxf <= "AC1015" <= HEADER_VAR_MAP[name].maxdxf]
+    for name in header_names(inp):
+        known = HEADER_VAR_MAP.get(name)
+        if name in OWNED_VARIABLES or known is None or known.maxdxf < "AC1015":
+            continue
+        value = a.header[name]
+        table = NAMING_VARIABLES.get(name)
+        if table and value and not getattr(a, table).has_entry(value):
+            continue
+        if name not in b.header:
+            problems.append("header %s lost" % name)
+        elif b.header[name] != value:
+            problems.append("header %s: %r -> %r" % (name, value, b.header[name]))
+    return problems
+
+
+def where_of(e):
+    """What tells an entity apart from others of its kind: kind, layer and place."""
+    place = next((e.dxf.get(key) for key in ("center", "start", "insert", "location", "vtx0") if e.dxf.hasattr(key)),
+                 None)
+    return (e.dxftype(), e.dxf.get("layer", "0"), tuple(round(float(x), 9) for x in place) if place is not None else None)
+
+
+def xdata_links(doc):
+    """The handles in extension data, as the entity holding one and what it names."""
+    found = Counter()
+    for e in doc.entitydb.values():
+        if not hasattr(e, "xdata") or not e.xdata or not e.dxf.hasattr("layer"):
+            continue
+        for app, tags in e.xdata.data.items():
+            for code, value in tags:
+                if code == 1005:
+                    target = doc.entitydb.get(value)
+                    named = where_of(target) if target is not None and target.dxf.hasattr("layer") else None
+                    found[(where_of(e), app, named)] += 1
+    return found
+
+
+def link_problems(a, b):
+    before, after = xdata_links(a), xdata_links(b)
+    for key in [key for key in before if key[2] is None]:
+        del before[key]  # a handle naming nothing, which a save may drop
+    return ["%s in %s names %s: %d -> %d" % (key + (before[key], after[key]))
+            for key in sorted(set(before) | set(after), key=repr) if before[key] != after[key]]
+
+
 def dashes(linetype):
     return tuple(value for code, value in linetype.pattern_tags.tags if code == 49)
 
@@ -332,7 +396,9 @@ def main(inp, out, added, by_kind=False):
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
         problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
-        problems += handle_kept_problems(a, b, inp)
+        problems += handle_kept_problems(a, b, inp) + link_problems(a, b)
+        if a.dxfversion < "AC1012":
+            problems += header_problems(a, b, inp, out)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),

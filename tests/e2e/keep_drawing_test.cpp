@@ -267,6 +267,27 @@ import re
 def post(text):  # the records after the header lose their handles
     header, rest = text.split('ENDSEC', 1)
     return header.replace('$HANDLING\n 70\n1\n', '$HANDLING\n 70\n0\n') + 'ENDSEC' + re.sub(r'(?m)^  5\n[0-9A-F]+\n', '', rest))"},
+        KeepCase{"r12_header", "R12", R"(doc.layers.add('Rings', color=3)
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+doc.styles.new('ROMANS', dxfattribs={'font': 'romans.shx'})
+msp.add_circle((80, 20), 5, dxfattribs={'layer': 'Rings'})
+for name, value in (('$LUNITS', 4), ('$LUPREC', 6), ('$LTSCALE', 2.5), ('$TEXTSIZE', 3.5), ('$LIMMIN', (-10, -20)),
+                    ('$LIMMAX', (1000, 800)), ('$EXTMIN', (0, 0, 0)), ('$EXTMAX', (85, 40, 0)),
+                    ('$INSBASE', (5, 6, 7)), ('$DIMSCALE', 20.0), ('$DIMASZ', 0.18), ('$DIMTXT', 3.0),
+                    ('$DIMBLK', 'DOT'), ('$DIMPOST', 'mm'), ('$CLAYER', 'Rings'), ('$CELTYPE', 'DASHED'),
+                    ('$TEXTSTYLE', 'ROMANS'), ('$CECOLOR', 5), ('$ANGDIR', 1), ('$AUNITS', 1), ('$PDMODE', 34),
+                    ('$USERI3', 42), ('$USERR2', 0.125), ('$TILEMODE', 0), ('$MENU', 'Menü')):
+    doc.header[name] = value)", 2},
+        KeepCase{"r12_xdata_handles", "R12", R"(doc.appids.new('OTHERAPP')
+doc.layers.add('Rings', color=3)
+ring = msp.add_circle((80, 20), 7, dxfattribs={'layer': 'Rings'})
+face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
+face.set_xdata('OTHERAPP', [(1000, 'ring'), (1005, ring.dxf.handle), (1000, 'gone'), (1005, 'FFFF')])
+other = msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'layer': 'Rings'})
+other.set_xdata('OTHERAPP', [(1005, face.dxf.handle), (1040, 2.5)])
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
+pf.set_xdata('OTHERAPP', [(1005, other.dxf.handle)]))", 2},
         KeepCase{"r14_unread_kinds", "R14", R"(msp.add_leader([(0, 0), (5, 5), (10, 5)])
 msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5), (0, 10, 0)])
 pf = msp.add_polyface()
