@@ -157,6 +157,10 @@ TableNames KeepTables(const RawFile& raw, KeptDrawing& kept)
         } else if (section == "TABLES" && r.kind() == "DIMSTYLE" && UpgradeDimStyle(r, raw, name, body) &&
                    unique("DIMSTYLE")) {
             kept.dimStyles.emplace(name, body);
+        } else if (section == "TABLES" && (r.kind() == "VIEW" || r.kind() == "UCS" || r.kind() == "APPID" ||
+                                           r.kind() == "VPORT") &&
+                   UpgradeTableRecord(r, raw, name, body) && (r.kind() == "VPORT" || unique(r.kind().c_str()))) {
+            kept.tables[r.kind()].emplace_back(name, body);  // a configuration may have several viewports
         } else if (r.kind() == "LTYPE" && UpgradeLinetype(r, raw, name, body) && unique("LTYPE")) {
             names.linetypes.insert(name);
             kept.linetypes.emplace_back(name, body);

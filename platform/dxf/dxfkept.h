@@ -29,6 +29,8 @@ struct PlacedRecord {
 };
 using PlacedRecords = std::map<size_t, PlacedRecord>;  // by the record's index in the file
 
+using KeptTable = std::vector<std::pair<std::string, PairList>>;  // records by name, with their codes
+
 struct KeptDrawing {
     std::vector<Pairs> records;  // the file split at each code 0, in order
     std::string version, codepage;
@@ -53,6 +55,9 @@ struct KeptDrawing {
     // that a reference to one finds the record the save writes by that name.
     std::map<std::string, std::pair<std::string, std::string>> tableRecords;
     std::vector<HeaderVariable> header;  // of a drawing older than R13
+    // Its views, coordinate systems, viewport configurations and
+    // applications, by table: each record's name and codes.
+    std::map<std::string, KeptTable> tables;
     int lost = 0;
 
     // Whether the file's form lets a save splice records into it

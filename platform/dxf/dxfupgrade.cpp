@@ -454,14 +454,18 @@ bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name,
     return true;
 }
 
-bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+namespace {
+
+// A table record's codes after its name, without its handle (code
+// `handle`), owner, markers, application groups and extension data;
+// references stay handles of the file. False for a record without a name.
+bool TableRecordBody(const Pairs& record, const RawFile& raw, int handle, std::string& name, PairList& body)
 {
     name = DecodeText(record.text(2), raw);
     if (name.empty())
         return false;
     body.clear();
     bool inGroup = false;
-    const int handle = raw.version < "AC1012" ? 5 : 105;  // before R13 a code 5 like any record's
     for (size_t i = 1; i < record.items.size(); ++i) {
         const auto& [code, value] = record.items[i];
         if (code == 102)
@@ -470,6 +474,22 @@ bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name,
                  code != 999 && code < 1000)
             body.emplace_back(code, IsTextCode(code) && !IsReferenceCode(code) ? DecodeText(value, raw) : value);
     }
+    return true;
+}
+
+}  // namespace
+
+bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    // Before R13 a code 5 like any record's.
+    return TableRecordBody(record, raw, raw.version < "AC1012" ? 5 : 105, name, body);
+}
+
+bool UpgradeTableRecord(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
+{
+    if (!TableRecordBody(record, raw, 5, name, body))
+        return false;
+    body.emplace(body.begin(), 2, name);
     return true;
 }
 

@@ -76,6 +76,9 @@ bool UpgradeStyle(const Pairs& record, const RawFile& raw, std::string& name, Pa
 // The same for a dimension style: its codes after its name, references as
 // handles of the file; false for a style without a name.
 bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
+// The same for a view, a user coordinate system, a viewport configuration
+// or an application, with its name ("2 name") first.
+bool UpgradeTableRecord(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 // The same for a linetype; false for the three the save writes itself.
 bool UpgradeLinetype(const Pairs& record, const RawFile& raw, std::string& name, PairList& body);
 

@@ -25,96 +25,6 @@
 namespace cadhost {
 namespace dxf {
 
-void Out::line(int gc, const char* text) const
-{
-    if (m_failed)
-        return;
-    if (std::fprintf(m_file, "%d\n%s\n", gc, text) < 0)
-        m_failed = true;
-}
-
-void Out::dxfReal(int gc, double value) const
-{
-    char buffer[64];
-    if (!std::isfinite(value))
-        value = 0.0;
-    // The shortest text that reads back as the same double.
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    if (std::strtod(buffer, nullptr) != value)
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    if (!std::strpbrk(buffer, ".eEn"))
-        std::strcat(buffer, ".0");
-    line(gc, buffer);
-}
-
-void Out::dxfInt(int gc, int value) const
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    line(gc, buffer);
-}
-
-void Out::dxfHex(int gc, int value) const { handle64(gc, static_cast<Adesk::UInt64>(static_cast<unsigned>(value))); }
-
-void Out::handle64(int gc, Adesk::UInt64 h) const
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
-    line(gc, buffer);
-}
-
-void Out::dxfString(int gc, const char* value) const { line(gc, value ? value : ""); }
-
-void Out::dxfString(int gc, const std::string& value) const { line(gc, value.c_str()); }
-
-// Text in the file's encoding: UTF-8, or its code page with \U+XXXX for
-// the rest; line breaks would break the pair structure and are dropped.
-void Out::wide(int gc, const std::wstring& value) const { line(gc, m_encoding.encode(value).c_str()); }
-
-size_t Out::wideFit(const std::wstring& value, size_t most) const
-{
-    const size_t room = DL_DXF_MAXLINE - 3;
-    size_t n = 0, bytes = 0;
-    for (; n < value.size() && n < most; ++n) {
-        bytes += m_encoding.encode(value.substr(n, 1)).size();
-        if (bytes > room && n > 0)
-            break;
-    }
-    return n;
-}
-
-void Out::point(int gc, const AcGePoint3d& p) const
-{
-    dxfReal(gc, p.x);
-    dxfReal(gc + 10, p.y);
-    dxfReal(gc + 20, p.z);
-}
-
-void Out::point2(int gc, double x, double y) const
-{
-    dxfReal(gc, x);
-    dxfReal(gc + 10, y);
-}
-
-void Out::normal(const AcGeVector3d& n) const
-{
-    dxfReal(210, n.x);
-    dxfReal(220, n.y);
-    dxfReal(230, n.z);
-}
-
-Adesk::UInt64 WriteContext::handleOf(AcDbObjectId id) const
-{
-    auto it = handles.find(id);
-    return it == handles.end() ? 0 : it->second;
-}
-
-Adesk::UInt64 WriteContext::firstSubHandle(AcDbObjectId id) const
-{
-    auto it = subHandles.find(id);
-    return it == subHandles.end() ? 0 : it->second;
-}
-
 void WriteRecordHead(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass)
 {
     out.dxfString(0, kind);
@@ -277,6 +187,7 @@ private:
     std::map<AcDbObjectId, std::vector<Adesk::UInt64>> m_attributeHandles;  // the same for an insert's attributes
     std::map<std::string, Adesk::UInt64> m_appIds;  // besides ACAD, those the kept entities' extension data names
     std::vector<Adesk::UInt64> m_styleHandles, m_linetypeHandles;  // of the kept text styles and linetypes
+    std::map<std::string, std::vector<Adesk::UInt64>> m_tableHandles;  // of the kept views, ..., by table
     std::map<std::string, Adesk::UInt64> m_keptByFile;  // a kept record's handle in the file -> in the save
     WriteContext m_cx;
     std::vector<Layer> m_layers;
@@ -451,8 +362,20 @@ bool Drawing::gather(std::wstring& error)
                 m_attributeHandles[insert] = take(entity);
                 m_cx.withAttributes.insert(insert);
             }
+        if (auto apps = m_kept->tables.find("APPID"); apps != m_kept->tables.end())
+            for (const auto& [app, body] : apps->second) {
+                bool named = SameName(FromUtf8(app), L"ACAD");
+                for (const auto& [other, handle] : m_appIds)
+                    named = named || SameName(FromUtf8(other), FromUtf8(app).c_str());
+                if (!named)
+                    m_appIds.emplace(app, 0);
+            }
         for (auto& [name, handle] : m_appIds)
             handle = fresh();
+        for (const char* table : {"VPORT", "VIEW", "UCS"})
+            if (m_kept->tables.count(table))
+                for (size_t i = 0; i < m_kept->tables.at(table).size(); ++i)
+                    m_tableHandles[table].push_back(fresh());
         for (size_t i = 0; i < m_kept->styles.size(); ++i)
             m_styleHandles.push_back(fresh());
         for (size_t i = 0; i < m_kept->linetypes.size(); ++i)
@@ -556,6 +479,11 @@ Adesk::UInt64 Drawing::tableRecordHandle(const std::string& table, const std::st
         for (const auto& [style, handle] : m_dimStyles)
             if (SameName(style, wide.c_str()))
                 return handle;
+    } else if (table == "VIEW" || table == "UCS" || table == "VPORT") {
+        auto records = m_kept->tables.find(table);
+        auto handles = m_tableHandles.find(table);
+        if (records != m_kept->tables.end() && handles != m_tableHandles.end())
+            return named(records->second, handles->second);
     } else if (table == "APPID") {
         if (SameName(wide, L"ACAD"))
             return h_acad;
@@ -627,17 +555,12 @@ std::string Drawing::layerLinetype(const std::wstring& layer) const
 
 // Table records kept from the drawing read, after the table's own.
 void Drawing::keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
-                          const std::vector<Adesk::UInt64>& handles,
-                          const std::vector<std::pair<std::string, PairList>>* records)
+                               const std::vector<Adesk::UInt64>& handles,
+                               const std::vector<std::pair<std::string, PairList>>* records)
 {
     for (size_t i = 0; records && i < handles.size(); ++i) {
         record(out, kind, handles[i], table, subclass);
-        for (const auto& [code, value] : (*records)[i].second) {
-            if (IsTextCode(code))
-                out.wide(code, FromUtf8(value));
-            else
-                out.dxfString(code, value);
-        }
+        keptPairs(out, (*records)[i].second);
     }
 }
 
@@ -652,15 +575,27 @@ void Drawing::tables(const Out& out)
         out.dxfString(100, "AcDbSymbolTable");
         out.dxfInt(70, count);
     };
-    table("VPORT", h_vport, 1);
-    record(out, "VPORT", h_vportActive, h_vport, "AcDbViewportTableRecord");
-    out.dxfString(2, "*Active");
-    out.dxfInt(70, 0);
-    out.point2(10, 0.0, 0.0);
-    out.point2(11, 1.0, 1.0);
-    out.point2(12, 0.0, 0.0);
-    out.dxfReal(40, 10.0);
-    out.dxfReal(41, 1.34);
+    // The drawing's views, coordinate systems and viewports; its *Active
+    // configuration in place of the save's own.
+    auto kept = [&](const char* kind) -> const KeptTable* {
+        if (!m_kept)
+            return nullptr;
+        auto records = m_kept->tables.find(kind);
+        return records == m_kept->tables.end() ? nullptr : &records->second;
+    };
+    const bool active = m_kept && tableRecordHandle("VPORT", "*Active");
+    table("VPORT", h_vport, (active ? 0 : 1) + static_cast<int>(m_tableHandles["VPORT"].size()));
+    if (!active) {
+        record(out, "VPORT", h_vportActive, h_vport, "AcDbViewportTableRecord");
+        out.dxfString(2, "*Active");
+        out.dxfInt(70, 0);
+        out.point2(10, 0.0, 0.0);
+        out.point2(11, 1.0, 1.0);
+        out.point2(12, 0.0, 0.0);
+        out.dxfReal(40, 10.0);
+        out.dxfReal(41, 1.34);
+    }
+    keptTableRecords(out, "VPORT", h_vport, "AcDbViewportTableRecord", m_tableHandles["VPORT"], kept("VPORT"));
     out.tableEnd();
 
     table("LTYPE", h_ltype, 3 + static_cast<int>(m_linetypeHandles.size()));
@@ -699,9 +634,11 @@ void Drawing::tables(const Out& out)
                      m_kept ? &m_kept->styles : nullptr);
     out.tableEnd();
 
-    table("VIEW", h_view, 0);
+    table("VIEW", h_view, static_cast<int>(m_tableHandles["VIEW"].size()));
+    keptTableRecords(out, "VIEW", h_view, "AcDbViewTableRecord", m_tableHandles["VIEW"], kept("VIEW"));
     out.tableEnd();
-    table("UCS", h_ucs, 0);
+    table("UCS", h_ucs, static_cast<int>(m_tableHandles["UCS"].size()));
+    keptTableRecords(out, "UCS", h_ucs, "AcDbUCSTableRecord", m_tableHandles["UCS"], kept("UCS"));
     out.tableEnd();
 
     table("APPID", h_appid, 1 + static_cast<int>(m_appIds.size()));

@@ -332,6 +332,35 @@ def header_problems(a, b, inp, out):
     return problems
 
 
+def same_value(x, y):
+    if isinstance(x, (int, float)) and isinstance(y, (int, float)):
+        return abs(x - y) <= 1e-9 * max(1.0, abs(x))
+    if isinstance(x, tuple) or hasattr(x, "__iter__") and not isinstance(x, str):
+        x, y = tuple(x), tuple(y) if hasattr(y, "__iter__") and not isinstance(y, str) else (y,)
+        return len(x) == len(y) and all(same_value(a, b) for a, b in zip(x, y))
+    return x == y
+
+
+def table_problems(a, b):
+    """The views, coordinate systems, viewport configurations and
+    applications of IN are in OUT by name, with the values IN gave them."""
+    problems = []
+    for what in ("views", "ucs", "viewports", "appids"):
+        after = {}
+        for record in getattr(b, what):
+            after.setdefault(record.dxf.name.upper(), []).append(record)
+        for record in getattr(a, what):
+            name = record.dxf.name.upper()
+            if not after.get(name):
+                problems.append("lost %s %s" % (what, record.dxf.name))
+                continue
+            other = after[name].pop(0)
+            for key, value in record.dxf.all_existing_dxf_attribs().items():
+                if key not in ("handle", "owner", "name", "flags") and not same_value(value, other.dxf.get(key)):
+                    problems.append("%s %s: %s %r -> %r" % (what, record.dxf.name, key, value, other.dxf.get(key)))
+    return problems
+
+
 def where_of(e):
     """What tells an entity apart from others of its kind: kind, layer and place."""
     place = next((e.dxf.get(key) for key in ("center", "start", "insert", "location", "vtx0") if e.dxf.hasattr(key)),
@@ -398,7 +427,7 @@ def main(inp, out, added, by_kind=False):
         problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
         problems += handle_kept_problems(a, b, inp) + link_problems(a, b)
         if a.dxfversion < "AC1012":
-            problems += header_problems(a, b, inp, out)
+            problems += header_problems(a, b, inp, out) + table_problems(a, b)
         for what, get in (("layout", lambda d: {l.name for l in d.layouts}),
                           ("block", lambda d: {bl.name.upper() for bl in d.blocks}),
                           ("layer", lambda d: {(l.dxf.name, l.dxf.linetype.upper()) for l in d.layers}),

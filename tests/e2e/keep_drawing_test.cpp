@@ -276,8 +276,20 @@ for name, value in (('$LUNITS', 4), ('$LUPREC', 6), ('$LTSCALE', 2.5), ('$TEXTSI
                     ('$INSBASE', (5, 6, 7)), ('$DIMSCALE', 20.0), ('$DIMASZ', 0.18), ('$DIMTXT', 3.0),
                     ('$DIMBLK', 'DOT'), ('$DIMPOST', 'mm'), ('$CLAYER', 'Rings'), ('$CELTYPE', 'DASHED'),
                     ('$TEXTSTYLE', 'ROMANS'), ('$CECOLOR', 5), ('$ANGDIR', 1), ('$AUNITS', 1), ('$PDMODE', 34),
-                    ('$USERI3', 42), ('$USERR2', 0.125), ('$TILEMODE', 0), ('$MENU', 'Menü')):
-    doc.header[name] = value)", 2},
+                    ('$USERI3', 42), ('$USERR2', 0.125), ('$TILEMODE', 0), ('$MENU', 'Menü'),
+                    ('$UCSNAME', 'Schräg'), ('$UCSORG', (1, 2, 3))):
+    doc.header[name] = value
+doc.views.new('Übersicht', dxfattribs={'height': 120, 'width': 90, 'center': (40, 20), 'direction': (1, 1, 1),
+                                       'target': (5, 5, 0), 'focal_length': 35, 'view_twist': 15})
+doc.views.new('DETAIL', dxfattribs={'height': 10, 'width': 12, 'center': (80, 20)})
+doc.ucs.new('Schräg', dxfattribs={'origin': (1, 2, 3), 'xaxis': (0, 1, 0), 'yaxis': (-1, 0, 0)})
+doc.ucs.new('TOP', dxfattribs={'origin': (0, 0, 50)})
+doc.appids.new('ONLY_IN_TABLE')
+active = doc.viewports.get_config('*Active')[0]
+active.dxf.center = (40, 20)
+active.dxf.height = 75
+active.dxf.snap_spacing = (2.5, 2.5)
+doc.viewports.new('SPLIT', dxfattribs={'lower_left': (0, 0), 'upper_right': (0.5, 1), 'height': 30}))", 2},
         KeepCase{"r12_xdata_handles", "R12", R"(doc.appids.new('OTHERAPP')
 doc.layers.add('Rings', color=3)
 ring = msp.add_circle((80, 20), 7, dxfattribs={'layer': 'Rings'})
