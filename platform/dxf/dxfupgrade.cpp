@@ -481,8 +481,16 @@ bool TableRecordBody(const Pairs& record, const RawFile& raw, int handle, std::s
 
 bool UpgradeDimStyle(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)
 {
-    // Before R13 a code 5 like any record's.
-    return TableRecordBody(record, raw, raw.version < "AC1012" ? 5 : 105, name, body);
+    // Before R13 a code 5 like any record's, unless the record holds 105
+    // (as R12 has it, its 5 being the arrow block, empty for the default).
+    const bool own = record.find(105) || raw.version >= "AC1012";
+    if (!TableRecordBody(record, raw, own ? 105 : 5, name, body))
+        return false;
+    if (raw.version < "AC1012")
+        for (size_t i = body.size(); i-- > 0;)
+            if ((body[i].first == 5 || body[i].first == 6 || body[i].first == 7) && body[i].second.empty())
+                body.erase(body.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
 }
 
 bool UpgradeTableRecord(const Pairs& record, const RawFile& raw, std::string& name, PairList& body)

@@ -331,6 +331,16 @@ bool Drawing::gather(std::wstring& error)
             styles(entity);
         for (const auto& [insert, entity] : m_kept->attributes)
             styles(entity);
+        // The rest of the drawing's styles, and its settings for those the dimensions name.
+        for (const auto& [read, body] : m_kept->dimStyles) {
+            std::wstring name = FromUtf8(read);
+            for (const auto& [style, handle] : m_dimStyles)
+                if (SameName(style, name.c_str()))
+                    name = style;
+            if (!SameName(name, L"Standard"))
+                m_dimStyles.emplace(name, 0);
+            m_keptDimStyles.emplace(name, &body);
+        }
     }
     for (auto& [name, handle] : m_dimStyles)
         handle = fresh();

@@ -345,7 +345,7 @@ def table_problems(a, b):
     """The views, coordinate systems, viewport configurations and
     applications of IN are in OUT by name, with the values IN gave them."""
     problems = []
-    for what in ("views", "ucs", "viewports", "appids"):
+    for what in ("views", "ucs", "viewports", "appids", "dimstyles"):
         after = {}
         for record in getattr(b, what):
             after.setdefault(record.dxf.name.upper(), []).append(record)
@@ -356,7 +356,7 @@ def table_problems(a, b):
                 continue
             other = after[name].pop(0)
             for key, value in record.dxf.all_existing_dxf_attribs().items():
-                if key not in ("handle", "owner", "name", "flags") and not same_value(value, other.dxf.get(key)):
+                if key not in ("handle", "owner", "name", "flags") and not key.endswith("_handle") and not same_value(value, other.dxf.get(key)):
                     problems.append("%s %s: %s %r -> %r" % (what, record.dxf.name, key, value, other.dxf.get(key)))
     return problems
 

@@ -277,7 +277,7 @@ for name, value in (('$LUNITS', 4), ('$LUPREC', 6), ('$LTSCALE', 2.5), ('$TEXTSI
                     ('$DIMBLK', 'DOT'), ('$DIMPOST', 'mm'), ('$CLAYER', 'Rings'), ('$CELTYPE', 'DASHED'),
                     ('$TEXTSTYLE', 'ROMANS'), ('$CECOLOR', 5), ('$ANGDIR', 1), ('$AUNITS', 1), ('$PDMODE', 34),
                     ('$USERI3', 42), ('$USERR2', 0.125), ('$TILEMODE', 0), ('$MENU', 'Menü'),
-                    ('$UCSNAME', 'Schräg'), ('$UCSORG', (1, 2, 3))):
+                    ('$UCSNAME', 'Schräg'), ('$UCSORG', (1, 2, 3)), ('$DIMSTYLE', 'ARCH')):
     doc.header[name] = value
 doc.views.new('Übersicht', dxfattribs={'height': 120, 'width': 90, 'center': (40, 20), 'direction': (1, 1, 1),
                                        'target': (5, 5, 0), 'focal_length': 35, 'view_twist': 15})
@@ -285,6 +285,8 @@ doc.views.new('DETAIL', dxfattribs={'height': 10, 'width': 12, 'center': (80, 20
 doc.ucs.new('Schräg', dxfattribs={'origin': (1, 2, 3), 'xaxis': (0, 1, 0), 'yaxis': (-1, 0, 0)})
 doc.ucs.new('TOP', dxfattribs={'origin': (0, 0, 50)})
 doc.appids.new('ONLY_IN_TABLE')
+doc.dimstyles.new('ARCH', dxfattribs={'dimscale': 48.0, 'dimtxt': 0.125, 'dimasz': 0.1, 'dimtad': 1, 'dimclrd': 3})
+doc.dimstyles.get('Standard').dxf.dimexo = 0.9
 active = doc.viewports.get_config('*Active')[0]
 active.dxf.center = (40, 20)
 active.dxf.height = 75
