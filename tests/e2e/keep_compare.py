@@ -17,7 +17,12 @@ references of OUT's entities (handles in extension data too, but not their
 owners and application groups) name the kinds of record that IN's named
 where IN held what they named, and nothing else (IN of 2000 or later; an
 older one names frozen layers in extension data); where IN of R13 on had
-handles, the entities of kinds the host does not read keep theirs. A drawing
+handles, the entities of kinds the host does not read keep theirs; a handle
+in extension data names in OUT what it named in IN (by kind, layer and
+place); and for IN older than R13, its header variables of 2000 come back
+with their values (OUT's header holds only variables of 2000), and so do
+its views, coordinate systems, viewport configurations, applications and
+dimension styles with their values. A drawing
 of R13 or R14, which ezdxf brings to 2000 as it reads it, is compared by
 what its file holds (the handles its records hold) and the version its file
 declares; one of R13 may come back as R14 where the command added kinds R13
