@@ -244,8 +244,10 @@ private:
         if (single && boost::geometry::intersects(first.first, window))
             own.push_back(first);
         else
-            front.query(bgi::intersects(window) &&
-                            bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
+            // Nodes are pruned by the window alone; an entry of another
+            // element is passed over before its segment is tested.
+            front.query(bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }) &&
+                            bgi::intersects(window),
                         std::back_inserter(own));
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
