@@ -1,5 +1,6 @@
 #include "engine/element/CurveDivision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -17,42 +18,62 @@
 #include "engine/run/RunParameters.h"
 #include "frame/ResultCodes.h"
 
-void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params)
+namespace {
+
+// Gives `add` the bounds of the element's curve and its samples, in the
+// order the set of DivideElementByLength is filled; the bounds.
+template <class Add>
+void EachDivisionParam(const CKlvElement& element, const AcGeCurve2d& curve, const double& step, double& lower,
+                       double& upper, Add add)
 {
-    params.clear();
-    const AcGeCurve2d* curve = element.GetCurve();
-    if (!curve)
-        return;
     AcGeInterval interval(1e-12);
-    curve->getInterval(interval);
-    const double lower = interval.lowerBound();
-    const double upper = interval.upperBound();
-    params.insert(lower);
+    curve.getInterval(interval);
+    lower = interval.lowerBound();
+    upper = interval.upperBound();
+    add(lower);
     if (!element.IsClosed())
-        params.insert(upper);
+        add(upper);
     if (step < element.m_Length) {
-        const double spacing = LimitDivisionStep(*curve, false, element.m_Length, step);
+        const double spacing = LimitDivisionStep(curve, false, element.m_Length, step);
         const double delta = (upper - lower) * spacing / element.m_Length;
         // A step of zero or less, or one too small to move the parameter,
         // would never reach the upper bound.
         if (delta > 0.0 && std::isfinite(delta)) {
             for (double t = lower + delta; t < upper - 0.9 * delta; t += delta) {
-                params.insert(t);
+                add(t);
                 if (t + delta == t)
                     break;
                 PollAbort();
             }
         }
     }
-    if (element.IsSpline() && params.size() == 1) {
-        if (!element.IsClosed()) {
-            DebugTrace(L"\nNot Closed");
-        } else {
-            DebugTrace(L"\nInputDivLength: %f, m_Length: %f, RLength: %f\nLowerBound: %f, UpperBound: %f", step,
-                       element.m_Length, curve->length(lower, upper, AcGeContext::gTol.equalPoint()), lower, upper);
-            DebugTrace(L"\nClosed");
-        }
+}
+
+void TraceLoneSample(const CKlvElement& element, const double& step, size_t count, double lower, double upper)
+{
+    if (!element.IsSpline() || count != 1)
+        return;
+    if (!element.IsClosed()) {
+        DebugTrace(L"\nNot Closed");
+    } else {
+        DebugTrace(L"\nInputDivLength: %f, m_Length: %f, RLength: %f\nLowerBound: %f, UpperBound: %f", step,
+                   element.m_Length, element.GetCurve()->length(lower, upper, AcGeContext::gTol.equalPoint()), lower,
+                   upper);
+        DebugTrace(L"\nClosed");
     }
+}
+
+}  // namespace
+
+void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params)
+{
+    params.clear();
+    const AcGeCurve2d* curve = element.GetCurve();
+    if (!curve)
+        return;
+    double lower = 0.0, upper = 0.0;
+    EachDivisionParam(element, *curve, step, lower, upper, [&params](double t) { params.insert(t); });
+    TraceLoneSample(element, step, params.size(), lower, upper);
 }
 
 int SimplifyCurveParams(const CKlvElement& element, std::set<double>& params)
@@ -119,4 +140,32 @@ int DivideElementToPointMap(const CKlvElement& element, const double& step, Para
     for (double t : params)
         points[t] = element.GetPointAtParam(t);
     return RESULT_OK;
+}
+
+void DivideElementToPoints(const CKlvElement& element, const double& step, std::vector<double>& params,
+                           std::vector<AcGePoint2d>& points)
+{
+    params.clear();
+    points.clear();
+    const AcGeCurve2d* curve = element.GetCurve();
+    if (!curve)
+        return;
+    double lower = 0.0, upper = 0.0;
+    bool finite = true;
+    EachDivisionParam(element, *curve, step, lower, upper, [&](double t) {
+        params.push_back(t);
+        finite = finite && std::isfinite(t);
+    });
+    if (finite) {
+        // As the set keeps them: ascending, the first of equal ones.
+        std::stable_sort(params.begin(), params.end());
+        params.erase(std::unique(params.begin(), params.end()), params.end());
+    } else {
+        // A set compares what is not a number with no order of its own.
+        const std::set<double> kept(params.begin(), params.end());
+        params.assign(kept.begin(), kept.end());
+    }
+    TraceLoneSample(element, step, params.size(), lower, upper);
+    for (double t : params)
+        points.push_back(element.GetPointAtParam(t));
 }

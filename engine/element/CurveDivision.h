@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "gepnt2d.h"
 
@@ -31,6 +32,10 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, d
 void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params);
 // The element's points at the parameters of DivideElementByLength. RESULT_OK.
 int DivideElementToPointMap(const CKlvElement& element, const double& step, ParamPointMap& points);
+// The same points in ascending parameter, without a map; `params` is a buffer
+// the caller may reuse and holds their parameters after.
+void DivideElementToPoints(const CKlvElement& element, const double& step, std::vector<double>& params,
+                           std::vector<AcGePoint2d>& points);
 
 // Drops parameters whose curve point lies within m_MainFuzz of the chord of
 // its neighbours, in passes; RESULT_FAIL for fewer than three parameters.

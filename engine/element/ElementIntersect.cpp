@@ -7,8 +7,10 @@
 #include "engine/element/KlvElement.h"
 #include "frame/ErrorBox.h"
 
-bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<double>& firstParams,
-                       std::list<double>& secondParams)
+namespace {
+
+template <class Params>
+bool AppendCrossings(const CKlvElement& a, const CKlvElement& b, Params& firstParams, Params& secondParams)
 {
     if (a.IsPoint()) {
         ShowErrorBox(L"Critical elemental error!");
@@ -38,4 +40,18 @@ bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<dou
         secondParams.push_back(paramB);
     }
     return true;
+}
+
+}  // namespace
+
+bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<double>& firstParams,
+                       std::list<double>& secondParams)
+{
+    return AppendCrossings(a, b, firstParams, secondParams);
+}
+
+bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::vector<double>& firstParams,
+                       std::vector<double>& secondParams)
+{
+    return AppendCrossings(a, b, firstParams, secondParams);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <boost/thread/mutex.hpp>
 #include <list>
+#include <vector>
 
 #include "gepnt2d.h"
 #include "engine/element/ElementList.h"
@@ -21,6 +22,9 @@ AcGePoint2d GetMidPoint(const CKlvElement& element);
 // parameter of a's closest point; a point element as `a` is an error.
 bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::list<double>& firstParams,
                        std::list<double>& secondParams);
+// The same into vectors, which a caller can reuse from pair to pair.
+bool IntersectElements(const CKlvElement& a, const CKlvElement& b, std::vector<double>& firstParams,
+                       std::vector<double>& secondParams);
 
 // Destroys every curve element no longer than m_ElementalFuzz; the number
 // removed, or RESULT_FAIL for an empty list.

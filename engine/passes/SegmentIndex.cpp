@@ -24,7 +24,8 @@ namespace {
 // first call and given each curve in turn: it has no source and no id of its
 // own to draw, like a clone, whose division it repeats.
 void StraddlingChordPoints(const CKlvElement& element, const double& minPieces,
-                           std::unique_ptr<CKlvElement>& straddling, std::vector<AcGePoint2d>& points)
+                           std::unique_ptr<CKlvElement>& straddling, std::vector<double>& params,
+                           std::vector<AcGePoint2d>& points)
 {
     const double length = element.m_Length;
     double pieces = std::ceil(length / g_RunParameters.m_DivCurveLength);
@@ -53,11 +54,7 @@ void StraddlingChordPoints(const CKlvElement& element, const double& minPieces,
     straddling->m_Kind = element.GetKind();
     straddling->m_Length = element.m_Length;
     straddling->m_ParamTol = element.m_ParamTol;
-    ParamPointMap division;
-    DivideElementToPointMap(*straddling, step, division);
-    points.clear();
-    for (const auto& sample : division)
-        points.push_back(sample.second);
+    DivideElementToPoints(*straddling, step, params, points);
 }
 
 void ArcChords(const CKlvElement& element, const std::vector<AcGePoint2d>& chordPoints, Segment2dList& out)
@@ -82,7 +79,8 @@ void CircleChords(const std::vector<AcGePoint2d>& chordPoints, Segment2dList& ou
 
 // The element's segments into `out` (emptied first); the box is the caller's.
 void ElementChords(const CKlvElement& element, const double& minArc, const double& minCircle,
-                   std::unique_ptr<CKlvElement>& straddling, std::vector<AcGePoint2d>& points, Segment2dList& out)
+                   std::unique_ptr<CKlvElement>& straddling, std::vector<double>& params,
+                   std::vector<AcGePoint2d>& points, Segment2dList& out)
 {
     out.clear();
     switch (element.GetKind()) {
@@ -94,13 +92,13 @@ void ElementChords(const CKlvElement& element, const double& minArc, const doubl
     }
     case ELEMENT_ARC:
         if (element.AsArc()) {
-            StraddlingChordPoints(element, minArc, straddling, points);
+            StraddlingChordPoints(element, minArc, straddling, params, points);
             ArcChords(element, points, out);
         }
         break;
     case ELEMENT_CIRCLE:
         if (element.AsCircle()) {
-            StraddlingChordPoints(element, minCircle, straddling, points);
+            StraddlingChordPoints(element, minCircle, straddling, params, points);
             CircleChords(points, out);
         }
         break;
@@ -131,7 +129,7 @@ CChordSet::~CChordSet() = default;
 
 size_t CChordSet::Add(CKlvElement& element, const double& minArc, const double& minCircle)
 {
-    ElementChords(element, minArc, minCircle, m_Straddling, m_Points, m_Scratch);
+    ElementChords(element, minArc, minCircle, m_Straddling, m_Params, m_Points, m_Scratch);
     if (!m_Scratch.empty())
         element.SetBoxFromSegments(m_Scratch);
     if (m_KeepSegments) {
@@ -253,7 +251,7 @@ bool CChordSet::Meets(size_t range, const Box2d& window) const
         return AnyChord(range, meets);
     if (!m_Elements[range])
         return false;
-    ElementChords(*m_Elements[range], m_MinArc, m_MinCircle, m_Straddling, m_Points, m_Scratch);
+    ElementChords(*m_Elements[range], m_MinArc, m_MinCircle, m_Straddling, m_Params, m_Points, m_Scratch);
     return std::any_of(m_Scratch.begin(), m_Scratch.end(), meets);
 }
 

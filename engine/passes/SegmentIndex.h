@@ -98,6 +98,7 @@ private:
     double m_MinArc = 0.0;
     double m_MinCircle = 0.0;
     mutable Segment2dList m_Scratch;
+    mutable std::vector<double> m_Params;
     mutable std::vector<AcGePoint2d> m_Points;
     // The enlarged copy of the arc or circle being chorded.
     mutable std::unique_ptr<CKlvElement> m_Straddling;

@@ -244,8 +244,10 @@ private:
         if (single && boost::geometry::intersects(first.first, window))
             own.push_back(first);
         else
-            front.query(bgi::intersects(window) &&
-                            bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }),
+            // Nodes are pruned by the window alone; an entry of another
+            // element is passed over before its segment is tested.
+            front.query(bgi::satisfies([xTrait](const SegmentEntry& entry) { return entry.second == xTrait; }) &&
+                            bgi::intersects(window),
                         std::back_inserter(own));
         if (own.empty()) {
             // Only degenerate coordinates get here; the entry goes, so that
@@ -268,7 +270,11 @@ private:
             MeetPair(xTrait, y);
         const size_t removed = front.remove(own.begin(), own.end());
         // Whatever the window missed of the element must not bring it back.
-        if (!(single && removed == 1) && front.count(first) > 0)
+        // The window meets every copy of the first entry or none: with one
+        // among those found and all of them removed, none is left.
+        const bool firstFound =
+            std::any_of(own.begin(), own.end(), [&first](const SegmentEntry& e) { return SegmentEntryEqual()(e, first); });
+        if (!(removed == own.size() && firstFound) && front.count(first) > 0)
             front.remove(first);
         m_Done[xTrait] = 1;
     }
@@ -288,7 +294,10 @@ private:
             SnapEndsOnto(metB.ends, a);
             return;
         }
-        std::list<double> paramsA, paramsB;
+        std::vector<double>& paramsA = m_ParamsA;
+        std::vector<double>& paramsB = m_ParamsB;
+        paramsA.clear();
+        paramsB.clear();
         const bool crossed = IntersectElements(a, b, paramsA, paramsB);
         size_t met = 0;
         if (crossed && paramsA.size() == paramsB.size()) {
@@ -394,6 +403,8 @@ private:
     // Reused by every element phase B takes.
     std::vector<SegmentEntry> m_Own;
     std::vector<size_t> m_Meeting, m_Partners;
+    // Reused by every pair.
+    std::vector<double> m_ParamsA, m_ParamsB;
     TraitsDeque m_Traits;
     std::vector<MetElement> m_Met;
     // Circles that touched another circle at a single point.

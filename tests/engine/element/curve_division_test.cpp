@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "entity_elements.h"
 #include "engine/element/CurveDivision.h"
@@ -37,6 +38,28 @@ TEST_P(DivisionTest, SamplesEquallyInParameter)
         EXPECT_NEAR(t, *expected++, 1e-12);
 }
 
+// The list form stands in for the map where chords are made: the very same
+// parameters and points, in the same order, and buffers left from an earlier
+// call do not leak into the next.
+TEST_P(DivisionTest, PointListIsThePointMapInOrder)
+{
+    std::unique_ptr<CKlvElement> element(GetParam().make());
+    ParamPointMap map;
+    DivideElementToPointMap(*element, GetParam().step, map);
+    std::vector<double> params{42, 43};
+    std::vector<AcGePoint2d> points{AcGePoint2d(7, 7)};
+    DivideElementToPoints(*element, GetParam().step, params, points);
+    ASSERT_EQ(params.size(), map.size());
+    ASSERT_EQ(points.size(), map.size());
+    size_t i = 0;
+    for (const auto& entry : map) {
+        EXPECT_EQ(params[i], entry.first);
+        EXPECT_EQ(points[i].x, entry.second.x);
+        EXPECT_EQ(points[i].y, entry.second.y);
+        ++i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, DivisionTest, ::testing::Values(
     // 0.8 is not below 1 - 0.9 x 0.4.
     DivisionCase{"line_step_4", LineOfTen, 4, {0, 0.4, 1}},
@@ -50,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, DivisionTest, ::testing::Values(
     DivisionCase{"circle",
                  [] { return CKlvElement::FromCurve(new AcGeCircArc2d(AcGePoint2d(0, 0), 1), ELEMENT_CIRCLE); }, kPi,
                  {0, kPi}},
+    DivisionCase{"arc",
+                 [] { return CKlvElement::FromCurve(new AcGeCircArc2d(AcGePoint2d(1, 2), 3, 0.5, 2.5), ELEMENT_ARC); },
+                 1.5, {0.5, 1.0, 1.5, 2.0, 2.5}},
     DivisionCase{"no_curve", [] { return CKlvElement::FromPoint(AcGePoint2d(1, 1)); }, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

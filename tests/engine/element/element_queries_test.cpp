@@ -190,6 +190,28 @@ TEST_F(QueryTest, CrossingLinesGiveOneParameterEach)
     EXPECT_EQ(first.size(), 3u);
 }
 
+// The vectors a caller reuses get what the lists get, in the same order and
+// appended; a pair that does not cross leaves them as they were.
+TEST_F(QueryTest, VectorsGetTheCrossingsTheListsGet)
+{
+    const struct {
+        CKlvElement* a;
+        CKlvElement* b;
+    } pairs[] = {{Line(0, 0, 4, 4), Line(0, 4, 4, 0)},
+                 {Line(-4, 0, 4, 0), LinkedArc(2, 0, kPi)},
+                 {Line(0, 0, 1, 0), Line(0, 1, 1, 1)},
+                 {Line(0, 0, 10, 0), Point(3, 2)}};
+    std::vector<double> firstVector{9}, secondVector{8};
+    std::list<double> firstList{9}, secondList{8};
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(IntersectElements(*pair.a, *pair.b, firstVector, secondVector),
+                  IntersectElements(*pair.a, *pair.b, firstList, secondList));
+        EXPECT_EQ(firstVector, std::vector<double>(firstList.begin(), firstList.end()));
+        EXPECT_EQ(secondVector, std::vector<double>(secondList.begin(), secondList.end()));
+    }
+    EXPECT_EQ(firstVector.size(), 5u);
+}
+
 TEST_F(QueryTest, APointIsMetAtTheCurvesClosestPoint)
 {
     std::list<double> first, second{7};
