@@ -43,7 +43,7 @@ void SplineSamples(const CKlvElement& element, SampleList& samples)
     for (const ParamEntry& entry : element.m_ParamEntries)
         samples.emplace_back(curve.evalPoint(entry.first), entry.first);
     ThinByChords(
-        samples, 0.7 * g_RunParameters.m_MainFuzz, [](const Sample& s) { return s.first; },
+        samples, ChainTolerance(), [](const Sample& s) { return s.first; },
         [](SampleList& list, SampleList::iterator at) { return list.erase(at); });
 }
 

@@ -239,6 +239,6 @@ int ApproximateByArcs(const CKlvElement& element, ElementList& out)
     // A closed curve's index leaves out the end that repeats its start.
     if (element.IsClosed() && !points.empty())
         points.push_back(points.front());
-    FollowSamplesByArcs(points, 0.7 * g_RunParameters.m_MainFuzz, out);
+    FollowSamplesByArcs(points, ChainTolerance(), out);
     return RESULT_OK;
 }

@@ -47,6 +47,6 @@ int PlanSamplesByArcs(const std::vector<AcGePoint2d>& samples, double tolerance,
 void AppendArcPieces(const std::vector<CArcPiece>& pieces, ElementList& out);
 
 // Appends the chain of FollowSamplesByArcs through the element's sample
-// points within 0.7 x m_MainFuzz, back to its start for a closed element;
+// points within ChainTolerance(), back to its start for a closed element;
 // nothing for an element without curve or samples. RESULT_OK.
 int ApproximateByArcs(const CKlvElement& element, ElementList& out);

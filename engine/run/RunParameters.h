@@ -25,6 +25,9 @@ struct CRunParameters {
 
 extern CRunParameters g_RunParameters;
 
+// How far the lines and arcs that follow a curve may stray from its samples.
+inline double ChainTolerance() { return 0.7 * g_RunParameters.m_MainFuzz; }
+
 // Point and vector tolerance m_ElementalFuzz: lengths, paramOf and isOn of elements.
 extern AcGeTol gEngineTol;
 // Point and vector tolerance 1e-8: whether an element is closed.

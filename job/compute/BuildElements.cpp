@@ -74,8 +74,6 @@ void AppendSplineApproximation(const CSplineSamples& samples, ElementList& out)
 // Splines sampled before their elements are made: enough to keep every
 // helper busy, few enough that the samples waiting stay small.
 constexpr size_t kSplinesAhead = 256;
-// Of m_MainFuzz: how far a spline's lines and arcs may stray from its samples.
-constexpr double kSplineTolerance = 0.7;
 
 }  // namespace
 
@@ -127,7 +125,7 @@ int CDivData::BuildElements(const std::list<AcRxObject*>& entities, ElementList&
     }
     // The splines are sampled on helper threads while their elements are
     // made here, in the order of the entities.
-    CSplineSampler sampler(splines, kSplineTolerance * g_RunParameters.m_MainFuzz, kSplinesAhead);
+    CSplineSampler sampler(splines, ChainTolerance(), kSplinesAhead);
     CSplineSamples samples;
     for (auto it = sources.begin(); it != sources.end(); ++it) {
         if (!accelerated && AcDbSpline::cast(*it)) {

@@ -26,7 +26,10 @@ void SampleSpline(const AcDbSpline& spline, double tolerance, CSplineSamples& sa
 }
 
 CSplineSampler::CSplineSampler(const std::vector<const AcDbSpline*>& splines, double tolerance, size_t ahead)
-    : m_Splines(splines), m_Tolerance(tolerance), m_Slots(std::max<size_t>(1, std::min(ahead, splines.size()))), m_Ready(m_Slots.size(), 0)
+    : m_Splines(splines),
+      m_Tolerance(tolerance),
+      m_Slots(std::max<size_t>(1, std::min(ahead, splines.size()))),
+      m_Ready(m_Slots.size(), 0)
 {
     // One spline is sampled sooner here than on a thread started for it.
     const size_t cores = std::max(1u, boost::thread::hardware_concurrency());

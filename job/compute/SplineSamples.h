@@ -27,9 +27,9 @@ struct CSplineSamples {
 void SampleSpline(const AcDbSpline& spline, double tolerance, CSplineSamples& samples);
 
 // Samples the splines, in their order, at most `ahead` of them before the
-// caller has taken them, and plans their pieces within `tolerance`. Each spline is sampled by one thread alone, so that
-// its samples are those one thread takes. The splines stay unchanged while
-// the sampler lives.
+// caller has taken them, and plans their pieces within `tolerance`. Each
+// spline is sampled by one thread alone, so that its samples are those one
+// thread takes. The splines stay unchanged while the sampler lives.
 class CSplineSampler {
 public:
     CSplineSampler(const std::vector<const AcDbSpline*>& splines, double tolerance, size_t ahead);
