@@ -13,7 +13,7 @@ namespace bench {
 
 constexpr double kPi = 3.14159265358979323846;
 
-enum class DrawingKind { Grid, Circles, FloorPlan, SplinesEllipses, Building, SplineLoops, LargeCircle };
+enum class DrawingKind { Grid, Circles, FloorPlan, SplinesEllipses, Building, SplineLoops, LargeCircle, LongSpline };
 
 struct Shape {
     enum Kind { Line, Circle, Arc, Ellipse, Spline } kind = Line;
@@ -223,6 +223,25 @@ inline std::vector<Shape> LargeCircleDrawing(int curves)
     return shapes;
 }
 
+// One spline 10,000 long through waves 500 wide and 300 high, closed by
+// three lines under it, above unit lines scattered further down.
+inline std::vector<Shape> LongSplineDrawing(int curves)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> x(0.0, 10000.0), y(-3000.0, -500.0), angle(0.0, 2 * kPi);
+    Shape spline;
+    spline.kind = Shape::Spline;
+    for (int k = 0; k <= 20; ++k)
+        spline.fit.emplace_back(500.0 * k, k % 2 ? 300.0 : 0.0);
+    std::vector<Shape> shapes{spline, LineShape(0.0, 0.0, 0.0, -100.0), LineShape(0.0, -100.0, 10000.0, -100.0),
+                              LineShape(10000.0, -100.0, 10000.0, 0.0)};
+    for (int i = 4; i < curves; ++i) {
+        const double x0 = x(rng), y0 = y(rng), a = angle(rng);
+        shapes.push_back(LineShape(x0, y0, x0 + std::cos(a), y0 + std::sin(a)));
+    }
+    return shapes;
+}
+
 inline std::vector<Shape> MakeDrawing(DrawingKind kind, int curves)
 {
     switch (kind) {
@@ -240,6 +259,8 @@ inline std::vector<Shape> MakeDrawing(DrawingKind kind, int curves)
         return SplineLoopsDrawing(curves);
     case DrawingKind::LargeCircle:
         return LargeCircleDrawing(curves);
+    case DrawingKind::LongSpline:
+        return LongSplineDrawing(curves);
     }
     return {};
 }

@@ -259,6 +259,7 @@ BENCHMARK_CAPTURE(BM_CommandVsGeos, building, DrawingKind::Building, "building")
 BENCHMARK_CAPTURE(BM_CommandVsGeos, circles, DrawingKind::Circles, "circles")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CommandVsGeos, splines, DrawingKind::SplineLoops, "splines")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CommandVsGeos, large_circle, DrawingKind::LargeCircle, "large_circle")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_CommandVsGeos, long_spline, DrawingKind::LongSpline, "long_spline")->Apply(Sizes);
 
 int main(int argc, char** argv)
 {

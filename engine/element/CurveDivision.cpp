@@ -132,16 +132,6 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, d
     return RESULT_OK;
 }
 
-int DivideElementToPointMap(const CKlvElement& element, const double& step, ParamPointMap& points)
-{
-    points.clear();
-    std::set<double> params;
-    DivideElementByLength(element, step, params);
-    for (double t : params)
-        points[t] = element.GetPointAtParam(t);
-    return RESULT_OK;
-}
-
 void DivideElementToPoints(const CKlvElement& element, const double& step, std::vector<double>& params,
                            std::vector<AcGePoint2d>& points)
 {

@@ -2,7 +2,6 @@
 #pragma once
 #include <deque>
 #include <list>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,8 +12,6 @@ class AcDbCurve;
 class AcRxObject;
 class CKlvElement;
 
-// Curve parameter -> the element's point there.
-typedef std::map<double, AcGePoint2d> ParamPointMap;
 // A point with an object it owns: thinning deletes the object of an entry it removes.
 typedef std::pair<AcGePoint2d, AcRxObject*> PointEntry;
 typedef std::list<PointEntry> PointEntryList;
@@ -30,10 +27,9 @@ int GetCurveDivisionParams(const AcDbCurve* curve, std::deque<double>& params, d
 // is open) and samples equally spaced in parameter about `step` of length
 // apart; the last one at least 0.9 of a spacing before the upper bound.
 void DivideElementByLength(const CKlvElement& element, const double& step, std::set<double>& params);
-// The element's points at the parameters of DivideElementByLength. RESULT_OK.
-int DivideElementToPointMap(const CKlvElement& element, const double& step, ParamPointMap& points);
-// The same points in ascending parameter, without a map; `params` is a buffer
-// the caller may reuse and holds their parameters after.
+// The element's points at the parameters of DivideElementByLength, in
+// ascending parameter; `params` is a buffer the caller may reuse and holds
+// their parameters after.
 void DivideElementToPoints(const CKlvElement& element, const double& step, std::vector<double>& params,
                            std::vector<AcGePoint2d>& points);
 

@@ -49,7 +49,7 @@ int SampleElementBySpacing(const CKlvElement& element, const double& spacing, Po
     return RESULT_OK;
 }
 
-int DivideCircleElement(const CKlvElement& element, LoopPointMap& out)
+int DivideCircleElement(const CKlvElement& element, LoopRingPoints& out)
 {
     std::unique_ptr<CKlvElement> circle;
     const CKlvElement* divided = &element;
@@ -72,10 +72,7 @@ int DivideCircleElement(const CKlvElement& element, LoopPointMap& out)
         step = length / 3.0;
     std::set<double> params;
     DivideElementByLength(*divided, step, params);
-    int index = 0;
-    for (double t : params) {
-        const AcGePoint2d p = divided->GetPointAtParam(t);
-        out.insert(LoopPointMap::value_type(index++, AcGePoint3d(p.x, p.y, 0.0)));
-    }
+    for (double t : params)
+        out.push_back(divided->GetPointAtParam(t));
     return RESULT_OK;
 }

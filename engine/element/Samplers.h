@@ -4,7 +4,7 @@
 #include <list>
 
 #include "gepnt2d.h"
-#include "engine/loop/LoopPointMap.h"
+#include "engine/loop/LoopRingPoints.h"
 
 class CKlvElement;
 
@@ -19,4 +19,4 @@ int SampleElementBySpacing(const CKlvElement& element, const double& spacing, Po
 // The points of the whole circle of an arc or circle, about m_DivPolygonLength
 // apart and at least three, numbered from 0 into `out` (present keys stay);
 // nothing for any other kind. RESULT_OK.
-int DivideCircleElement(const CKlvElement& element, LoopPointMap& out);
+int DivideCircleElement(const CKlvElement& element, LoopRingPoints& out);

@@ -109,11 +109,11 @@ CKlvClosedLoop CKlvClosedLoop::FromTracedLoop(LoopBimap& loop)
         return record;
     }
     record.m_Entries.swap(loop);
-    LoopPointMap points;
+    LoopRingPoints points;
     BuildLoopRing(record.m_Entries, points);
     // The walk runs clockwise around an outer outline: reversed, the ring
     // runs counter-clockwise.
-    FillRingFromPointMap(points, record.m_Polygon.outer(), false);
+    FillRingFromPoints(points, record.m_Polygon.outer(), false);
     if (g_pSettings && g_pSettings->m_optimize_boundary > 0)
         FindArcJoints(record.m_Entries, record.m_MergedElements);
     record.MeasureTracedPolygon();
@@ -136,11 +136,11 @@ CKlvClosedLoop CKlvClosedLoop::FromClosedElement(CKlvElement& element)
     // A closed arc is the whole circle it lies on.
     const AcGeCircArc2d* circle = element.IsCircle() ? element.AsCircle() : element.IsArc() ? element.AsArc() : nullptr;
     if (circle) {
-        LoopPointMap points;
+        LoopRingPoints points;
         DivideCircleElement(element, points);
         if (points.empty())
             DebugTrace(L"\nCritical Error TmpPointMap!");
-        FillRingFromPointMap(points, record.m_Polygon.outer(), true);
+        FillRingFromPoints(points, record.m_Polygon.outer(), true);
         record.m_Area = kPi * circle->radius() * circle->radius();
         record.m_InnerPoint = circle->center();
         record.m_Envelope = ElementBox(element);

@@ -21,13 +21,12 @@ typedef LoopBimap::right_map::const_iterator EntryIter;
 
 class RingPoints {
 public:
-    explicit RingPoints(LoopPointMap& out) : m_Out(out) {}
-    void Add(const AcGePoint2d& p) { m_Out.insert(LoopPointMap::value_type(m_Index++, AcGePoint3d(p.x, p.y, 0.0))); }
+    explicit RingPoints(LoopRingPoints& out) : m_Out(out) {}
+    void Add(const AcGePoint2d& p) { m_Out.push_back(p); }
     void Add(const AcGePoint3d& p) { Add(AcGePoint2d(p.x, p.y)); }
 
 private:
-    LoopPointMap& m_Out;
-    int m_Index = 0;
+    LoopRingPoints& m_Out;
 };
 
 int16_t OtherEnd(const CKlvBoundaryNode& entry) { return static_cast<int16_t>(1 - entry.m_EndFlag); }
@@ -35,7 +34,8 @@ int16_t OtherEnd(const CKlvBoundaryNode& entry) { return static_cast<int16_t>(1 
 // An arc from the end it leaves toward the end it arrives at. When entries
 // were merged away after it, the arc through its ends and the point where
 // `runsTo` leaves stands for the whole run.
-void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, RingPoints& ring)
+void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, RingPoints& ring, std::vector<double>& params,
+            std::vector<AcGePoint2d>& points)
 {
     const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
     std::shared_ptr<CKlvElement> joined;
@@ -47,17 +47,16 @@ void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, RingP
         if (joined && joined->IsArc() && joined->IsValid())
             divided = joined.get();
     }
-    ParamPointMap points;
-    DivideElementToPointMap(*divided, g_RunParameters.m_DivPolygonLength, points);
+    DivideElementToPoints(*divided, g_RunParameters.m_DivPolygonLength, params, points);
     if (points.size() < 2)
         return;
-    const AcGePoint2d first = points.begin()->second;
+    const AcGePoint2d first = points.front();
     if (AcGePoint3d(first.x, first.y, 0.0).distanceTo(leaves) < g_RunParameters.m_SubFuzz) {
         for (auto p = points.begin(); p != std::prev(points.end()); ++p)
-            ring.Add(p->second);
+            ring.Add(*p);
     } else {
         for (auto p = points.rbegin(); p != std::prev(points.rend()); ++p)
-            ring.Add(p->second);
+            ring.Add(*p);
     }
 }
 
@@ -103,7 +102,7 @@ const CKlvBoundaryNode* MergedRunEnd(const LoopBimap& loop, const EntryIter& it)
 
 }  // namespace
 
-int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
+int BuildLoopRing(LoopBimap& loop, LoopRingPoints& out)
 {
     if (loop.size() <= 1) {
         if (loop.size() == 1) {
@@ -114,6 +113,8 @@ int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
         return RESULT_OK;
     }
     RingPoints ring(out);
+    std::vector<double> params;
+    std::vector<AcGePoint2d> points;
     const EntryIter end = loop.right.end();
     for (EntryIter it = loop.right.begin(); it != end; ++it) {
         const CKlvBoundaryNode& entry = it->second;
@@ -125,7 +126,7 @@ int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
             ring.Add(GetElementEndPoint(entry, OtherEnd(entry)));
             break;
         case ELEMENT_ARC:
-            AddArc(entry, MergedRunEnd(loop, it), ring);
+            AddArc(entry, MergedRunEnd(loop, it), ring, params, points);
             break;
         case ELEMENT_SPLINE:
         case ELEMENT_ELLIPTICAL_ARC:
@@ -139,18 +140,14 @@ int BuildLoopRing(LoopBimap& loop, LoopPointMap& out)
     return RESULT_OK;
 }
 
-int FillRingFromPointMap(const LoopPointMap& points, LoopRing& outerRing, const bool& forward)
+int FillRingFromPoints(const LoopRingPoints& points, LoopRing& outerRing, const bool& forward)
 {
     if (points.empty())
         return RESULT_OK;
-    const auto add = [&outerRing](const AcGePoint3d& p) { outerRing.push_back(AcGePoint2d(p.x, p.y)); };
-    if (forward) {
-        for (const LoopPointMap::value_type& p : points)
-            add(p.second);
-    } else {
-        for (auto p = points.rbegin(); p != points.rend(); ++p)
-            add(p->second);
-    }
+    if (forward)
+        outerRing.insert(outerRing.end(), points.begin(), points.end());
+    else
+        outerRing.insert(outerRing.end(), points.rbegin(), points.rend());
     outerRing.push_back(outerRing.front());
     return RESULT_OK;
 }

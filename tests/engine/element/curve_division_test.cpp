@@ -38,24 +38,25 @@ TEST_P(DivisionTest, SamplesEquallyInParameter)
         EXPECT_NEAR(t, *expected++, 1e-12);
 }
 
-// The list form stands in for the map where chords are made: the very same
-// parameters and points, in the same order, and buffers left from an earlier
-// call do not leak into the next.
-TEST_P(DivisionTest, PointListIsThePointMapInOrder)
+// The list form gives the very parameters of the set form, in its order, with
+// the element's points there, and buffers left from an earlier call do not
+// leak into the next.
+TEST_P(DivisionTest, PointListFollowsTheParameterSet)
 {
     std::unique_ptr<CKlvElement> element(GetParam().make());
-    ParamPointMap map;
-    DivideElementToPointMap(*element, GetParam().step, map);
+    std::set<double> set;
+    DivideElementByLength(*element, GetParam().step, set);
     std::vector<double> params{42, 43};
     std::vector<AcGePoint2d> points{AcGePoint2d(7, 7)};
     DivideElementToPoints(*element, GetParam().step, params, points);
-    ASSERT_EQ(params.size(), map.size());
-    ASSERT_EQ(points.size(), map.size());
+    ASSERT_EQ(params.size(), set.size());
+    ASSERT_EQ(points.size(), set.size());
     size_t i = 0;
-    for (const auto& entry : map) {
-        EXPECT_EQ(params[i], entry.first);
-        EXPECT_EQ(points[i].x, entry.second.x);
-        EXPECT_EQ(points[i].y, entry.second.y);
+    for (double t : set) {
+        EXPECT_EQ(params[i], t);
+        const AcGePoint2d expected = element->GetPointAtParam(t);
+        EXPECT_EQ(points[i].x, expected.x);
+        EXPECT_EQ(points[i].y, expected.y);
         ++i;
     }
 }
@@ -170,28 +171,27 @@ TEST_F(ElementTest, NoCurveLeavesTheDivisionAsItWas)
     EXPECT_EQ(params, (std::deque<double>{1, 2}));
 }
 
-TEST_F(ElementTest, PointMapHoldsTheElementsPointsAtItsDivision)
+TEST_F(ElementTest, PointListHoldsTheElementsPointsAtItsDivision)
 {
     std::unique_ptr<CKlvElement> line(LineOfTen());
-    ParamPointMap points{{7, AcGePoint2d(7, 7)}};
-    DivideElementToPointMap(*line, 4, points);
+    std::vector<double> params{7};
+    std::vector<AcGePoint2d> points{AcGePoint2d(7, 7)};
+    DivideElementToPoints(*line, 4, params, points);
     ASSERT_EQ(points.size(), 3u);
     const double expected[][3] = {{0, 0, 0}, {0.4, 4, 0}, {1, 10, 0}};
-    auto it = points.begin();
-    for (const auto& e : expected) {
-        EXPECT_NEAR(it->first, e[0], 1e-12);
-        EXPECT_LT(it->second.distanceTo(AcGePoint2d(e[1], e[2])), 1e-9);
-        ++it;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(params[i], expected[i][0], 1e-12);
+        EXPECT_LT(points[i].distanceTo(AcGePoint2d(expected[i][1], expected[i][2])), 1e-9);
     }
     // A linked arc answers from its entity, at the entity's parameters.
     AcDbArc* entity = new AcDbArc(AcGePoint3d(1, 2, 0), 3, 0.5, 2.5);
     CKlvElement* arc = FromEntity(entity);
-    DivideElementToPointMap(*arc, 1.5, points);
-    EXPECT_EQ(points.size(), 5u);
-    for (const auto& entry : points) {
+    DivideElementToPoints(*arc, 1.5, params, points);
+    ASSERT_EQ(points.size(), 5u);
+    for (size_t i = 0; i < points.size(); ++i) {
         AcGePoint3d p;
-        ASSERT_EQ(entity->getPointAtParam(entry.first, p), Acad::eOk);
-        EXPECT_LT(entry.second.distanceTo(AcGePoint2d(p.x, p.y)), 1e-9);
+        ASSERT_EQ(entity->getPointAtParam(params[i], p), Acad::eOk);
+        EXPECT_LT(points[i].distanceTo(AcGePoint2d(p.x, p.y)), 1e-9);
     }
 }
 

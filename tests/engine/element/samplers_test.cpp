@@ -168,17 +168,13 @@ TEST_F(SamplerTest, SamplingASplineBySpacingStaysOnTheCurve)
 
 class DivideCircleTest : public SamplerTest {
 protected:
-    // The points numbered 0, 1, 2, ... all on the circle about c of radius r,
-    // in counter-clockwise order from angle 0 round to the start.
-    static void ExpectWholeCircle(const LoopPointMap& out, const AcGePoint2d& c, double r, size_t count)
+    // The points all on the circle about c of radius r, in counter-clockwise
+    // order from angle 0 round to the start.
+    static void ExpectWholeCircle(const LoopRingPoints& out, const AcGePoint2d& c, double r, size_t count)
     {
         ASSERT_EQ(out.size(), count);
-        int index = 0;
         double previous = -1;
-        for (const auto& entry : out) {
-            EXPECT_EQ(entry.first, index++);
-            EXPECT_EQ(entry.second.z, 0.0);
-            const AcGePoint2d p(entry.second.x, entry.second.y);
+        for (const AcGePoint2d& p : out) {
             EXPECT_NEAR(p.distanceTo(c), r, 1e-9);
             const double angle = std::fmod(std::atan2(p.y - c.y, p.x - c.x) + 2 * kPi, 2 * kPi);
             EXPECT_GT(angle + 1e-9, previous);
@@ -195,7 +191,7 @@ TEST_F(DivideCircleTest, ACircleIsDividedAboutThePolygonStepApart)
 {
     g_RunParameters.m_DivPolygonLength = 0.5;
     CKlvElement* circle = Circle(1, 2, 2);
-    LoopPointMap out;
+    LoopRingPoints out;
     DivideCircleElement(*circle, out);
     // A circumference of 4 pi in pieces of 0.5: a quarter radian apart, up to
     // the last one more than 0.9 of a piece before the start, 25 points.
@@ -206,7 +202,7 @@ TEST_F(DivideCircleTest, AnArcGivesThePointsOfItsWholeCircle)
 {
     g_RunParameters.m_DivPolygonLength = 0.5;
     CKlvElement* arc = Arc(2, kPi / 4, kPi / 2);
-    LoopPointMap out;
+    LoopRingPoints out;
     DivideCircleElement(*arc, out);
     ExpectWholeCircle(out, AcGePoint2d(1, 2), 2, 25);
 }
@@ -215,20 +211,20 @@ TEST_F(DivideCircleTest, ASmallCircleStillGivesThreePoints)
 {
     for (double step : {0.09, 0.0, -1.0, std::nan("")}) {
         g_RunParameters.m_DivPolygonLength = step;
-        LoopPointMap out;
+        LoopRingPoints out;
         DivideCircleElement(*Circle(1, 2, 0.01), out);
         ExpectWholeCircle(out, AcGePoint2d(1, 2), 0.01, 3);
     }
 }
 
-TEST_F(DivideCircleTest, PointsAlreadyNumberedKeepTheirPlace)
+TEST_F(DivideCircleTest, PointsAlreadyThereStayAhead)
 {
     g_RunParameters.m_DivPolygonLength = 10;
-    LoopPointMap out{{1, AcGePoint3d(99, 99, 0)}};
+    LoopRingPoints out{AcGePoint2d(99, 99)};
     DivideCircleElement(*Circle(0, 0, 1), out);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out.at(1), AcGePoint3d(99, 99, 0));
-    EXPECT_NEAR(out.at(0).x, 1.0, 1e-9);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out.at(0), AcGePoint2d(99, 99));
+    EXPECT_NEAR(out.at(1).x, 1.0, 1e-9);
 }
 
 TEST_F(DivideCircleTest, OtherKindsGiveNothing)
@@ -238,7 +234,7 @@ TEST_F(DivideCircleTest, OtherKindsGiveNothing)
                                            Make(CKlvElement::FromCurve(
                                                new AcGeCircArc2d(AcGePoint2d(std::nan(""), 0), 1), ELEMENT_CIRCLE))};
     for (CKlvElement* element : others) {
-        LoopPointMap out;
+        LoopRingPoints out;
         DivideCircleElement(*element, out);
         EXPECT_TRUE(out.empty());
     }

@@ -326,14 +326,14 @@ TEST_P(ArcPairTest, ArcsOfNearCentresMerge)
 
     // A loop left with one arc is that arc's whole circle.
     if (GetParam().merged) {
-        LoopPointMap points;
+        LoopRingPoints points;
         LoopBimap rest = record.m_Entries;
         const AcGeCircArc2d* kept = rest.right.begin()->second.GetElement()->AsArc();
         ASSERT_NE(kept, nullptr);
         BuildLoopRing(rest, points);
         EXPECT_GE(points.size(), 60u);
-        for (const LoopPointMap::value_type& p : points)
-            EXPECT_NEAR(AcGePoint2d(p.second.x, p.second.y).distanceTo(kept->center()), kept->radius(), 1e-9);
+        for (const AcGePoint2d& p : points)
+            EXPECT_NEAR(p.distanceTo(kept->center()), kept->radius(), 1e-9);
     }
 }
 
@@ -521,13 +521,13 @@ TEST_F(LoopPolygonTest, RingWithAPointThatIsNoNumberStillGetsARecord)
     EXPECT_EQ(LoopInnerPoint(LoopPolygon(), box, AcGePoint2d(7, 7)).x, 7.0);
 }
 
-TEST_F(LoopPolygonTest, RingFromPointMapRunsEitherWayAndCloses)
+TEST_F(LoopPolygonTest, RingFromPointsRunsEitherWayAndCloses)
 {
-    LoopPointMap points{{0, AcGePoint3d(0, 0, 0)}, {1, AcGePoint3d(1, 0, 0)}, {2, AcGePoint3d(1, 1, 0)}};
+    LoopRingPoints points{AcGePoint2d(0, 0), AcGePoint2d(1, 0), AcGePoint2d(1, 1)};
     LoopRing forward, backward, none;
-    FillRingFromPointMap(points, forward, true);
-    FillRingFromPointMap(points, backward, false);
-    FillRingFromPointMap(LoopPointMap(), none, true);
+    FillRingFromPoints(points, forward, true);
+    FillRingFromPoints(points, backward, false);
+    FillRingFromPoints(LoopRingPoints(), none, true);
     ASSERT_EQ(forward.size(), 4u);
     ASSERT_EQ(backward.size(), 4u);
     EXPECT_TRUE(none.empty());
@@ -569,17 +569,17 @@ TEST_F(SplineRingTest, IndexPointsRunFromTheEndTheWalkLeaves)
     for (bool reversed : {false, true}) {
         m_Loop.clear();
         Build(reversed);
-        LoopPointMap points;
+        LoopRingPoints points;
         BuildLoopRing(m_Loop, points);
         std::deque<AcGePoint2d> samples;
         QueryElementIndex(*m_Spline, samples);
         ASSERT_GE(samples.size(), 3u);
         // The index points but the one the walk arrives at, then the line's start.
         ASSERT_EQ(points.size(), samples.size());
-        EXPECT_NEAR(points.begin()->second.x, 0.0, 1e-9) << reversed;
-        EXPECT_NEAR(points.rbegin()->second.x, 10.0, 1e-9) << reversed;
+        EXPECT_NEAR(points.front().x, 0.0, 1e-9) << reversed;
+        EXPECT_NEAR(points.back().x, 10.0, 1e-9) << reversed;
         for (auto p = std::next(points.begin()); p != points.end(); ++p)
-            EXPECT_GT(p->second.x, std::prev(p)->second.x) << reversed;
+            EXPECT_GT(p->x, std::prev(p)->x) << reversed;
         EXPECT_TRUE(ErrorBoxTexts().empty());
         const CKlvClosedLoop record = CKlvClosedLoop::FromTracedLoop(m_Loop);
         EXPECT_GT(record.GetArea(), 30.0);
@@ -602,10 +602,10 @@ TEST_P(BadIndexTest, SplineAddsNoPointsAndTheRestStands)
     Build(false);
     IndexAt(GetParam().fractions);
     cadhost::ClearDebugLog();
-    LoopPointMap points;
+    LoopRingPoints points;
     BuildLoopRing(m_Loop, points);
     ASSERT_EQ(points.size(), 1u);
-    EXPECT_NEAR(points.begin()->second.x, 10.0, 1e-12);
+    EXPECT_NEAR(points.front().x, 10.0, 1e-12);
     EXPECT_EQ(ErrorBoxTexts(), std::vector<std::wstring>{GetParam().error});
     if (GetParam().trace) {
         EXPECT_EQ(DebugLines(GetParam().trace), 1u);
@@ -647,10 +647,10 @@ TEST_P(MergedArcTest, ArcRunsOnToWhereTheEntryAfterItLeaves)
     ASSERT_EQ(record.m_Entries.size(), entries - 1);
     EXPECT_NEAR(record.GetArea(), GetParam().area, 3e-3);
 
-    LoopPointMap points;
+    LoopRingPoints points;
     BuildLoopRing(record.m_Entries, points);
     LoopRing ring;
-    FillRingFromPointMap(points, ring, false);
+    FillRingFromPoints(points, ring, false);
     EXPECT_NEAR(bg::area(ring), GetParam().area, 3e-3);
     EXPECT_TRUE(ErrorBoxTexts().empty());
 }
