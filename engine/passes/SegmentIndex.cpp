@@ -1,6 +1,8 @@
 #include "engine/passes/SegmentIndex.h"
 
 #include <algorithm>
+#include <boost/geometry/algorithms/assign.hpp>
+#include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/intersects.hpp>
 #include <cmath>
 #include <cstring>
@@ -164,12 +166,55 @@ void CChordSet::Keep(const Segment2dList& segments)
     }
     m_Ends.push_back(m_Vertices.size());
     m_Forms.push_back(ring ? FORM_RING : chain ? FORM_CHAIN : FORM_PAIRS);
+    AddBlocks(m_Ends.size() - 1);
+}
+
+void CChordSet::AddBlocks(size_t range)
+{
+    const size_t count = Count(range);
+    if (count < 2 * kBlockChords) {
+        m_FirstBlock.push_back(kNoBlocks);
+        return;
+    }
+    m_FirstBlock.push_back(m_Blocks.size());
+    for (size_t i = 0; i < count; i += kBlockChords) {
+        const size_t end = std::min(count, i + kBlockChords);
+        Box2d box;
+        boost::geometry::assign_inverse(box);
+        bool finite = true;
+        for (size_t k = i; k < end && finite; ++k) {
+            const Segment2d chord = Chord(range, k);
+            finite = IsFiniteChord(chord);
+            boost::geometry::expand(box, chord.first);
+            boost::geometry::expand(box, chord.second);
+        }
+        // What a segment that is not a number meets is its own test's to say.
+        if (!finite)
+            box = Box2d(AcGePoint2d(-INFINITY, -INFINITY), AcGePoint2d(INFINITY, INFINITY));
+        m_Blocks.push_back(box);
+    }
+}
+
+bool CChordSet::MeetsByBlocks(size_t range, const Box2d& window) const
+{
+    const size_t count = Count(range);
+    const Box2d* block = m_Blocks.data() + m_FirstBlock[range];
+    for (size_t i = 0; i < count; i += kBlockChords, ++block) {
+        if (!boost::geometry::intersects(*block, window))
+            continue;
+        const size_t end = std::min(count, i + kBlockChords);
+        for (size_t k = i; k < end; ++k)
+            if (boost::geometry::intersects(Chord(range, k), window))
+                return true;
+    }
+    return false;
 }
 
 void CChordSet::AddEmpty()
 {
     m_Ends.push_back(m_Vertices.size());
     m_Forms.push_back(FORM_PAIRS);
+    m_FirstBlock.push_back(kNoBlocks);
     if (!m_KeepSegments && m_Elements.size() < m_Ends.size())
         m_Elements.push_back(nullptr);
 }
@@ -180,6 +225,9 @@ void CChordSet::DropLast()
         return;
     m_Ends.pop_back();
     m_Forms.pop_back();
+    if (m_FirstBlock.back() != kNoBlocks)
+        m_Blocks.resize(m_FirstBlock.back());
+    m_FirstBlock.pop_back();
     if (m_Elements.size() > m_Ends.size())
         m_Elements.pop_back();
     m_Vertices.resize(m_Ends.empty() ? 0 : m_Ends.back());
@@ -190,6 +238,8 @@ void CChordSet::Compact()
     m_Vertices.shrink_to_fit();
     m_Ends.shrink_to_fit();
     m_Forms.shrink_to_fit();
+    m_FirstBlock.shrink_to_fit();
+    m_Blocks.shrink_to_fit();
     m_Elements.shrink_to_fit();
     m_Scratch = Segment2dList();
 }
@@ -247,8 +297,12 @@ bool CChordSet::AnyChord(size_t range, Test test) const
 bool CChordSet::Meets(size_t range, const Box2d& window) const
 {
     const auto meets = [&window](const Segment2d& chord) { return boost::geometry::intersects(chord, window); };
-    if (m_KeepSegments)
+    if (m_KeepSegments) {
+        const bool finiteWindow = !IsNonFiniteXY(window.min_corner()) && !IsNonFiniteXY(window.max_corner());
+        if (m_FirstBlock[range] != kNoBlocks && finiteWindow)
+            return MeetsByBlocks(range, window);
         return AnyChord(range, meets);
+    }
     if (!m_Elements[range])
         return false;
     ElementChords(*m_Elements[range], m_MinArc, m_MinCircle, m_Straddling, m_Params, m_Points, m_Scratch);

@@ -83,15 +83,25 @@ private:
     // How a range's vertices make its segments: in pairs, as a chain, or as
     // a chain closed back to its first vertex.
     enum Form : unsigned char { FORM_PAIRS, FORM_CHAIN, FORM_RING };
+    static constexpr size_t kBlockChords = 32;
+    static constexpr size_t kNoBlocks = static_cast<size_t>(-1);
     size_t First(size_t range) const { return range == 0 ? 0 : m_Ends[range - 1]; }
     void Keep(const Segment2dList& segments);
     // Whether `test` holds for a segment of the range, in their order.
     template <class Test>
     bool AnyChord(size_t range, Test test) const;
+    // Boxes of runs of kBlockChords segments, for ranges long enough: a
+    // window that misses a run's box misses all its segments, so a large
+    // circle among many small lines is not tested chord by chord.
+    void AddBlocks(size_t range);
+    bool MeetsByBlocks(size_t range, const Box2d& window) const;
 
     std::vector<AcGePoint2d> m_Vertices;
     std::vector<size_t> m_Ends;
     std::vector<Form> m_Forms;
+    // Per range, its first run box, or kNoBlocks for a range tested whole.
+    std::vector<size_t> m_FirstBlock;
+    std::vector<Box2d> m_Blocks;
     bool m_KeepSegments = true;
     // Without segments: each range's element and how it was chorded.
     std::vector<const CKlvElement*> m_Elements;
