@@ -86,19 +86,10 @@ void NamesOf(AcDbDatabase* db, WriteContext& names)
 
 std::string Fingerprint(const AcDbEntity* entity, const WriteContext& names)
 {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&buffer, &size);
-    if (!memory)
-        return std::string();
-    {
-        Out out(memory);
-        WriteEntity(out, names, entity, 0, false);
-    }
-    std::fclose(memory);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    std::string print;
+    Out out(print);
+    WriteEntity(out, names, entity, 0, false);
+    return print;
 }
 
 namespace {

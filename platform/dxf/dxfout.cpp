@@ -10,8 +10,24 @@
 namespace cadhost {
 namespace dxf {
 
+template <class Number>
+void Out::printNumber(char kind, int gc, Number value) const
+{
+    char bytes[1 + sizeof gc + sizeof value];
+    bytes[0] = kind;
+    std::memcpy(bytes + 1, &gc, sizeof gc);
+    std::memcpy(bytes + 1 + sizeof gc, &value, sizeof value);
+    m_print->append(bytes, sizeof bytes);
+}
+
 void Out::line(int gc, const char* text) const
 {
+    if (m_print) {
+        const size_t size = std::strlen(text);
+        printNumber('s', gc, size);
+        m_print->append(text, size);
+        return;
+    }
     if (m_failed)
         return;
     if (std::fprintf(m_file, "%d\n%s\n", gc, text) < 0)
@@ -23,6 +39,9 @@ void Out::dxfReal(int gc, double value) const
     char buffer[64];
     if (!std::isfinite(value))
         value = 0.0;
+    // Equal doubles, bit for bit, are what equal texts below stand for.
+    if (m_print)
+        return printNumber('r', gc, value);
     // The shortest text that reads back as the same double.
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     if (std::strtod(buffer, nullptr) != value)
@@ -34,6 +53,8 @@ void Out::dxfReal(int gc, double value) const
 
 void Out::dxfInt(int gc, int value) const
 {
+    if (m_print)
+        return printNumber('i', gc, value);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d", value);
     line(gc, buffer);
@@ -43,6 +64,8 @@ void Out::dxfHex(int gc, int value) const { handle64(gc, static_cast<Adesk::UInt
 
 void Out::handle64(int gc, Adesk::UInt64 h) const
 {
+    if (m_print)
+        return printNumber('h', gc, h);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
     line(gc, buffer);

@@ -22,6 +22,10 @@ public:
     // 2000 added (lineweights, true colours, layout links, cloning flags).
     explicit Out(FILE* file, TextEncoding encoding = TextEncoding(), bool before2000 = false)
         : DL_Writer(DL_Codes::AC1015), m_file(file), m_encoding(std::move(encoding)), m_before2000(before2000) {}
+    // Appends to `print` what the pairs hold, numbers as their bytes rather
+    // than as text: two prints are equal exactly when the pairs written as
+    // text would be, at a fraction of the cost of formatting them.
+    explicit Out(std::string& print) : DL_Writer(DL_Codes::AC1015), m_file(nullptr), m_print(&print) {}
     void dxfReal(int gc, double value) const override;
     void dxfInt(int gc, int value) const override;
     void dxfHex(int gc, int value) const override;
@@ -40,7 +44,10 @@ public:
 
 private:
     void line(int gc, const char* text) const;
+    template <class Number>
+    void printNumber(char kind, int gc, Number value) const;
     FILE* m_file;
+    std::string* m_print = nullptr;
     TextEncoding m_encoding;
     bool m_before2000;
     mutable bool m_failed = false;
