@@ -67,7 +67,8 @@ post = lambda t: t.replace('  2\nCLASSES\n', '  2\nCLASSES\n' + mesh_class, 1))"
 
 // Entities the host reads with a linetype of the drawing, a text style and
 // extension data (handles naming one read and one kept), between 3D faces,
-// which it keeps, and some naming a linetype or style the drawing lacks; `extra` holds the attributes of 2000 the version has.
+// which it keeps, in model space and a block, and some naming a linetype or
+// style the drawing lacks; `extra` holds the attributes of 2000 the version has.
 const std::string kReadAttributes = R"(doc.appids.new('OTHERAPP')
 doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
 doc.styles.new('ROMANS', dxfattribs={'font': 'romans.shx'})
@@ -82,6 +83,11 @@ msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'D
 msp.add_text('note', dxfattribs={'style': 'ROMANS', 'insert': (0, 60)}).set_xdata('OTHERAPP', [(1005, face.dxf.handle)])
 msp.add_text('plain', dxfattribs={'insert': (0, 70), 'style': 'UNDEFINED'})
 msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED'})
+mark = doc.blocks.new('MARK')
+mark.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+mark.add_line((0, 0), (2, 0), dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'in a block')])
+mark.add_3dface([(0, 0, 0), (0, 1, 0), (1, 1, 0)], dxfattribs={'linetype': 'DASHED'})
+msp.add_blockref('MARK', (200, 200), dxfattribs={'linetype': 'DASHED'})
 )";
 // The same in R12, which ezdxf writes without linetype scales: the file gets them.
 const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
