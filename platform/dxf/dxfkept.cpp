@@ -207,6 +207,10 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         };
         auto read = placed.find(head);
         if (read != placed.end()) {
+            kept.places[read->second.id] = head;
+            ReadAttributes unmodelled = KeepReadAttributes(*group.front(), raw, names);
+            if (!unmodelled.empty())
+                kept.readAttributes[read->second.id] = std::move(unmodelled);
             std::vector<const Pairs*> followers(group.begin() + 1, group.end());
             if (attributes && read->second.kind == "INSERT" &&
                 UpgradeAttributes(followers, raw, names, entity)) {
@@ -218,6 +222,7 @@ void KeepUnread(const RawFile& raw, AcDbDatabase* db, const PlacedRecords& place
         } else if (!owner.isNull() && (group.front()->kind() != "INSERT" || insertable(*group.front())) &&
                    UpgradeEntity(group, raw, names, entity)) {
             addLayers();
+            entity.place = head;
             kept.upgraded.emplace_back(owner, std::move(entity));
         } else {
             kept.lost += 1 + attributes;

@@ -46,6 +46,10 @@ struct KeptDrawing {
     // they belong to, and how many it can keep in no form.
     std::vector<std::pair<AcDbObjectId, UpgradedEntity>> upgraded;
     std::map<AcDbObjectId, UpgradedEntity> attributes;  // of an insert read, with their SEQEND
+    // Of each entity read: its record's index in the file, and what of that
+    // record the database does not hold.
+    std::map<AcDbObjectId, size_t> places;
+    std::map<AcDbObjectId, ReadAttributes> readAttributes;
     std::vector<std::pair<std::string, PairList>> styles;     // text styles and shape files, by name
     std::vector<std::pair<std::string, PairList>> linetypes;
     std::map<std::string, std::string> layerLinetypes;  // layer -> one of those linetypes, by name

@@ -2,6 +2,8 @@
 // text in the file's encoding, and write errors noticed.
 #include "dxf/dxfwriter.h"
 
+#include "base/text.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdlib>
@@ -121,6 +123,28 @@ Adesk::UInt64 WriteContext::firstSubHandle(AcDbObjectId id) const
 {
     auto it = subHandles.find(id);
     return it == subHandles.end() ? 0 : it->second;
+}
+
+const ReadAttributes* WriteContext::readAttributesOf(AcDbObjectId id) const
+{
+    auto it = readAttributes.find(id);
+    return it == readAttributes.end() ? nullptr : &it->second;
+}
+
+void WriteKeptPairs(const Out& out, const PairList& pairs)
+{
+    for (const auto& [code, value] : pairs) {
+        if (IsTextCode(code))
+            out.wide(code, FromUtf8(value));
+        else
+            out.dxfString(code, value);
+    }
+}
+
+void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbEntity* entity)
+{
+    if (const ReadAttributes* read = context.readAttributesOf(entity->objectId()))
+        WriteKeptPairs(out, read->xdata);
 }
 
 }  // namespace dxf

@@ -388,6 +388,27 @@ bool StandardClass(const std::string& kind, PairList& record)
     return false;
 }
 
+ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names)
+{
+    ReadAttributes read;
+    UpgradedEntity entity;
+    PairList xdata;
+    bool hasLayer = false;
+    WalkRecord(record, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
+        if (code == 7 && !Same(value, "STANDARD"))
+            read.style = value;
+        else if ((code == 6 && !Same(value, "BYLAYER")) || (code == 48 && ToReal(value) != 1.0) ||
+                 (code == 370 && ToInt(value) != -1))
+            read.common.emplace_back(code, value);
+        return true;
+    });
+    PairList body;
+    KeepExtensionData(xdata, body, entity);
+    read.xdata = std::move(body);
+    read.appIds = std::move(entity.appIds);
+    return read;
+}
+
 bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                        UpgradedEntity& entity)
 {

@@ -31,6 +31,20 @@ struct UpgradedRecord {
 struct UpgradedEntity {
     std::vector<UpgradedRecord> records;
     std::set<std::string> layers, appIds, dimStyles;  // the names it uses, UTF-8
+    size_t place = 0;  // its first record's index in the file, which orders it among the entities read
+};
+
+// What the database holds no model for of an entity the host read, as the
+// file gave it (text in UTF-8, handles of the file): the linetype, its scale
+// and the lineweight where they differ from the defaults, a text's style
+// other than the default, and the extension data with the applications it
+// names.
+struct ReadAttributes {
+    PairList common;
+    std::string style;
+    PairList xdata;
+    std::set<std::string> appIds;
+    bool empty() const { return common.empty() && style.empty() && xdata.empty(); }
 };
 
 // The text styles and linetypes a save writes besides the defaults, by
@@ -65,6 +79,10 @@ bool NeedsClass(const std::string& kind);
 // insert's block is the caller's to check.
 bool UpgradeEntity(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                    UpgradedEntity& entity);
+// Those of an entity's record that a save from the database writes: a
+// linetype or text style only where the save writes it, as for the
+// entities it keeps.
+ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names);
 // The attributes that follow an insert, with their SEQEND, in the form of 2000.
 bool UpgradeAttributes(const std::vector<const Pairs*>& records, const RawFile& raw, const TableNames& names,
                        UpgradedEntity& entity);

@@ -113,6 +113,7 @@ void Write2dPolyline(const Out& out, const WriteContext& cx, const AcDb2dPolylin
     const AcGeVector3d n = e->normal();
     if (!(n.x == 0.0 && n.y == 0.0 && n.z == 1.0))
         out.normal(n);
+    WriteExtensionData(out, cx, e);
     Adesk::UInt64 handle = cx.firstSubHandle(e->objectId());
     for (unsigned int i = 0; i < e->numVerts(); ++i) {
         const AcDb2dVertex* v = e->vertexAt(i);
@@ -141,6 +142,7 @@ void Write3dPolyline(const Out& out, const WriteContext& cx, const AcDb3dPolylin
     out.dxfInt(70, 8 | (e->isClosed() ? 1 : 0) | (spline ? 4 : 0));
     if (spline)
         out.dxfInt(75, e->polyType() == AcDb::k3dQuadSplinePoly ? 5 : 6);
+    WriteExtensionData(out, cx, e);
     Adesk::UInt64 handle = cx.firstSubHandle(e->objectId());
     for (unsigned int i = 0; i < e->numVerts(); ++i) {
         SubRecord(out, cx, e, "VERTEX", handle++, paperSpace);

@@ -1,7 +1,10 @@
 // One entity as DXF: the common part (handle, owner, layer, colour,
-// visibility), then the kind's own subclass data.
+// visibility), then the kind's own subclass data; an entity read from a
+// drawing saved from the database also gets what the database does not
+// hold of it (linetype, text style, extension data...) as it was read.
 #include "dxf/dxfwriter.h"
 
+#include "base/text.h"
 #include "db/dbdim.h"
 
 #include "ge/geplane.h"
@@ -42,6 +45,8 @@ void Common(const Out& out, const WriteContext& cx, const AcDbEntity* e, const c
     } else if (!color.isByLayer()) {
         out.dxfInt(62, color.colorIndex());
     }
+    if (const ReadAttributes* read = cx.readAttributesOf(e->objectId()))
+        WriteKeptPairs(out, read->common);
     if (e->visibility() == AcDb::kInvisible)
         out.dxfInt(60, 1);
 }
@@ -208,8 +213,10 @@ void Insert(const Out& out, const WriteContext& cx, const AcDbBlockReference* e)
         out.normal(n);
 }
 
-void Text(const Out& out, const AcDbText* e, bool multiline)
+void Text(const Out& out, const WriteContext& cx, const AcDbText* e, bool multiline)
 {
+    const ReadAttributes* read = cx.readAttributesOf(e->objectId());
+    const std::wstring style = read ? FromUtf8(read->style) : std::wstring();
     std::wstring text = e->textString();
     const AcGeVector3d n = e->normal();
     if (multiline) {
@@ -221,6 +228,8 @@ void Text(const Out& out, const AcDbText* e, bool multiline)
         for (size_t n; (n = out.wideFit(text, 250)) < text.size(); text.erase(0, n))
             out.wide(3, text.substr(0, n));
         out.wide(1, text);
+        if (!style.empty())
+            out.wide(7, style);
         if (!IsDefaultNormal(n))
             out.normal(n);
         // The direction vector, as the host writes it, in place of an angle.
@@ -238,6 +247,8 @@ void Text(const Out& out, const AcDbText* e, bool multiline)
         out.dxfReal(41, e->widthFactor());
     if (e->oblique() != 0.0)
         out.dxfReal(51, Degrees(e->oblique()));
+    if (!style.empty())
+        out.wide(7, style);
     if (!IsDefaultNormal(n))
         out.normal(n);
     out.dxfString(100, "AcDbText");
@@ -319,13 +330,15 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         WriteSolid(out, quad);
     } else if (const AcDbMText* mtext = AcDbMText::cast(e)) {
         Common(out, cx, e, "MTEXT", owner, paperSpace);
-        Text(out, mtext, true);
+        Text(out, cx, mtext, true);
     } else if (const AcDbText* text = AcDbText::cast(e)) {
         Common(out, cx, e, "TEXT", owner, paperSpace);
-        Text(out, text, false);
+        Text(out, cx, text, false);
     } else {
         return false;
     }
+    if (!AcDb2dPolyline::cast(e) && !AcDb3dPolyline::cast(e))
+        WriteExtensionData(out, cx, e);  // a polyline's goes before its vertices
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -110,6 +111,13 @@ void WriteGroupRecord(const Out& out, const WriteContext& cx, const AcDbGroup* g
 
 namespace {
 
+std::string Hex(Adesk::UInt64 h)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
+    return buffer;
+}
+
 bool SameName(const std::wstring& a, const wchar_t* b)
 {
     size_t n = std::wcslen(b);
@@ -168,7 +176,8 @@ private:
     void objects(const Out& out);
     void record(const Out& out, const char* kind, Adesk::UInt64 h, Adesk::UInt64 table, const char* subclass);
     void entitiesOf(const Out& out, const Block& b, bool paperSpace);
-    void keptEntitiesOf(const Out& out, const Block& b);
+    void keptEntity(const Out& out, const Block& b, size_t i);
+    size_t placeOf(AcDbObjectId id) const;
     std::string layerLinetype(const std::wstring& layer) const;
     Adesk::UInt64 layerHandle(const std::string& name) const;
     void keptTableRecords(const Out& out, const char* kind, Adesk::UInt64 table, const char* subclass,
@@ -372,6 +381,13 @@ bool Drawing::gather(std::wstring& error)
                 m_attributeHandles[insert] = take(entity);
                 m_cx.withAttributes.insert(insert);
             }
+        for (const auto& [id, read] : m_kept->readAttributes)
+            if (m_cx.handles.count(id)) {
+                m_cx.readAttributes[id] = read;
+                for (const std::string& app : read.appIds)
+                    if (!SameName(FromUtf8(app), L"ACAD"))
+                        m_appIds.emplace(app, 0);
+            }
         if (auto apps = m_kept->tables.find("APPID"); apps != m_kept->tables.end())
             for (const auto& [app, body] : apps->second) {
                 bool named = SameName(FromUtf8(app), L"ACAD");
@@ -390,6 +406,18 @@ bool Drawing::gather(std::wstring& error)
             m_styleHandles.push_back(fresh());
         for (size_t i = 0; i < m_kept->linetypes.size(); ++i)
             m_linetypeHandles.push_back(fresh());
+    }
+    // A handle in the extension data of an entity read names what it named,
+    // or goes where the save has nothing by it.
+    for (auto& [id, read] : m_cx.readAttributes) {
+        PairList xdata;
+        for (const auto& [code, value] : read.xdata) {
+            if (code != 1005 || HandleKey(value).empty())
+                xdata.emplace_back(code, value);
+            else if (Adesk::UInt64 h = resolve(value))
+                xdata.emplace_back(code, Hex(h));
+        }
+        read.xdata = std::move(xdata);
     }
     for (Block& b : m_blocks) {
         b.begin = fresh();
@@ -693,12 +721,21 @@ void Drawing::tables(const Out& out)
     out.sectionEnd();
 }
 
+// The entities read and those kept in the order the file gave them; what
+// the file did not give (the command's) after them.
 void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
 {
+    size_t kept = 0;
+    auto keptBefore = [&](size_t place) {
+        for (; m_kept && kept < m_kept->upgraded.size() && m_kept->upgraded[kept].second.place < place; ++kept)
+            if (m_kept->upgraded[kept].first == b.id)
+                keptEntity(out, b, kept);
+    };
     for (AcDbObjectId id : b.entities) {
         AcDbEntity* e = nullptr;
         if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk)
             continue;
+        keptBefore(placeOf(id));
         if (!WriteEntity(out, m_cx, e, b.handle, paperSpace))
             ++notWritten;
         else if (m_cx.withAttributes.count(id))
@@ -706,7 +743,7 @@ void Drawing::entitiesOf(const Out& out, const Block& b, bool paperSpace)
                         m_cx.handleOf(id), paperSpace);
         e->close();
     }
-    keptEntitiesOf(out, b);
+    keptBefore(SIZE_MAX);
 }
 
 // Records kept from the drawing read: the first owned by `owner`, the rest
@@ -738,15 +775,20 @@ void Drawing::keptRecords(const Out& out, const UpgradedEntity& entity, const st
     }
 }
 
-// The entities the database does not hold, after those it does.
-void Drawing::keptEntitiesOf(const Out& out, const Block& b)
+// An entity's record's index in the file read; past all for one it did not give.
+size_t Drawing::placeOf(AcDbObjectId id) const
 {
     if (!m_kept)
-        return;
-    for (size_t i = 0; i < m_kept->upgraded.size(); ++i)
-        if (m_kept->upgraded[i].first == b.id)
-            keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i].front(),
-                        &b == m_paper);
+        return SIZE_MAX;
+    auto place = m_kept->places.find(id);
+    return place == m_kept->places.end() ? SIZE_MAX : place->second;
+}
+
+// An entity the database does not hold, by its index among those kept.
+void Drawing::keptEntity(const Out& out, const Block& b, size_t i)
+{
+    keptRecords(out, m_kept->upgraded[i].second, m_keptHandles[i], b.handle, m_keptHandles[i].front(),
+                &b == m_paper);
 }
 
 void Drawing::blocks(const Out& out)

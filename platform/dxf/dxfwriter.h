@@ -4,6 +4,7 @@
 #include "db/acdb.h"
 #include "db/dbsolid.h"
 #include "dxf/dxfrawfile.h"
+#include "dxf/dxfupgrade.h"
 
 #include <dxflib/dl_writer.h>
 
@@ -63,9 +64,18 @@ struct WriteContext {
     // The first of the handles kept for an entity's own records (a polyline's vertices and SEQEND).
     std::map<AcDbObjectId, Adesk::UInt64> subHandles;
     std::set<AcDbObjectId> withAttributes;  // inserts whose attributes the save writes after them
+    // Of the entities read from a drawing saved from the database, what the
+    // database does not hold, its handles turned into those of the save.
+    std::map<AcDbObjectId, ReadAttributes> readAttributes;
     Adesk::UInt64 handleOf(AcDbObjectId id) const;
     Adesk::UInt64 firstSubHandle(AcDbObjectId id) const;
+    const ReadAttributes* readAttributesOf(AcDbObjectId id) const;
 };
+
+// Kept pairs with text in UTF-8, in the file's encoding.
+void WriteKeptPairs(const Out& out, const PairList& pairs);
+// The extension data the entity was read with, at the end of its own record.
+void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbEntity* entity);
 
 // World to object coordinates of the normal.
 AcGePoint3d WorldToOcs(const AcGeVector3d& normal, const AcGePoint3d& p);

@@ -31,6 +31,9 @@ std::vector<Pairs> Records(const std::string& text)
     return records;
 }
 
+// What the save writes besides the defaults, and the kinds the file has class records for.
+const cadhost::dxf::TableNames kNames = {{"Romans"}, {"Dashed"}, {"ACME_PART"}};
+
 bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = false)
 {
     const std::vector<Pairs> records = Records(text);
@@ -39,8 +42,7 @@ bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = 
         pointers.push_back(&r);
     RawFile raw;
     raw.version = "AC1009";
-    // What the save writes besides the defaults, and the kinds the file has class records for.
-    const cadhost::dxf::TableNames names = {{"Romans"}, {"Dashed"}, {"ACME_PART"}};
+    const cadhost::dxf::TableNames& names = kNames;
     return attributes ? cadhost::dxf::UpgradeAttributes(pointers, raw, names, entity)
                       : cadhost::dxf::UpgradeEntity(pointers, raw, names, entity);
 }
@@ -242,6 +244,42 @@ TEST(UpgradedForm, KeepsReferencesStylesAndKindsWithClassRecords)
     PairList record;
     EXPECT_TRUE(cadhost::dxf::StandardClass("MULTILEADER", record));
     EXPECT_FALSE(cadhost::dxf::StandardClass("LINE", record)) << "a kind of 2000 needs none";
+}
+
+// Of a record the host reads, what its database does not hold: only values
+// other than the defaults (so that a drawing without them saves as before),
+// and only a linetype or style the save writes.
+TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
+{
+    struct Case {
+        const char* record;
+        const char* common;
+        const char* style;
+        const char* xdata;
+        std::set<std::string> appIds;
+    };
+    for (const Case& c : {
+             Case{"0 LINE\n5 2A\n8 0\n6 DASHED\n48 2.5\n10 0\n20 0\n11 1\n21 1", "6 DASHED\n48 2.5\n", "", "", {}},
+             Case{"0 LINE\n8 0\n6 BYLAYER\n48 1.0\n370 -1\n10 0\n20 0", "", "", "", {}},
+             Case{"0 CIRCLE\n8 0\n6 BYBLOCK\n370 50\n40 1", "6 BYBLOCK\n370 50\n", "", "", {}},
+             Case{"0 CIRCLE\n8 0\n6 HIDDEN\n40 1", "", "", "", {}},  // a linetype the save does not write
+             Case{"0 TEXT\n8 0\n1 note\n7 ROMANS", "", "ROMANS", "", {}},
+             Case{"0 TEXT\n8 0\n1 note\n7 STANDARD", "", "", "", {}},
+             Case{"0 TEXT\n8 0\n1 note\n7 OTHER", "", "", "", {}},
+             Case{"0 MTEXT\n100 AcDbEntity\n8 0\n6 Dashed\n100 AcDbMText\n1 note\n7 Romans", "6 Dashed\n",
+                  "Romans", "", {}},
+             Case{"0 ARC\n8 0\n40 1\n1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3", "", "",
+                  "1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3\n", {"OTHERAPP", "MORE"}},
+         }) {
+        const std::vector<Pairs> records = Records(c.record);
+        RawFile raw;
+        raw.version = "AC1009";
+        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        EXPECT_EQ(Body(read.common), c.common) << c.record;
+        EXPECT_EQ(read.style, c.style) << c.record;
+        EXPECT_EQ(Body(read.xdata), c.xdata) << c.record;
+        EXPECT_EQ(read.appIds, c.appIds) << c.record;
+    }
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ where IN held what they named, and nothing else (IN of 2000 or later; an
 older one names frozen layers in extension data); where IN of R13 on had
 handles, the entities of kinds the host does not read keep theirs; a handle
 in extension data names in OUT what it named in IN (by kind, layer and
-place); and for IN older than R13, its header variables of 2000 come back
+place); where nothing is lost, each block and space holds its entities in
+IN's order (what OUT adds after them), with the linetype, linetype scale,
+lineweight, text style and extension data IN gave them; and for IN older than R13, its header variables of 2000 come back
 with their values (OUT's header holds only variables of 2000), and so do
 its views, coordinate systems, viewport configurations, applications and
 dimension styles with their values. A drawing
@@ -373,6 +375,11 @@ def where_of(e):
     return (e.dxftype(), e.dxf.get("layer", "0"), tuple(round(float(x), 9) for x in place) if place is not None else None)
 
 
+def names_entity(doc, handle):
+    target = doc.entitydb.get(handle)
+    return target is not None and target.dxf.hasattr("layer")
+
+
 def xdata_links(doc):
     """The handles in extension data, as the entity holding one and what it names."""
     found = Counter()
@@ -382,8 +389,7 @@ def xdata_links(doc):
         for app, tags in e.xdata.data.items():
             for code, value in tags:
                 if code == 1005:
-                    target = doc.entitydb.get(value)
-                    named = where_of(target) if target is not None and target.dxf.hasattr("layer") else None
+                    named = where_of(doc.entitydb[value]) if names_entity(doc, value) else None
                     found[(where_of(e), app, named)] += 1
     return found
 
@@ -394,6 +400,58 @@ def link_problems(a, b):
         del before[key]  # a handle naming nothing, which a save may drop
     return ["%s in %s names %s: %d -> %d" % (key + (before[key], after[key]))
             for key in sorted(set(before) | set(after), key=repr) if before[key] != after[key]]
+
+
+TEXTS = {"TEXT", "MTEXT", "ATTRIB", "ATTDEF"}
+
+
+def plain(value):
+    if isinstance(value, float):
+        return round(value, 9)
+    if hasattr(value, "__iter__") and not isinstance(value, str):
+        return tuple(plain(x) for x in value)
+    return value
+
+
+def attributes(doc, e):
+    """An entity's kind, layer and place, and what a reader sees of it
+    besides: its linetype, linetype scale, lineweight, a text's style (one
+    the drawing does not define as the default) and its extension data (a handle in it as a mark, where it points being
+    compared by what it names; one naming no entity, which a save may drop,
+    left out)."""
+    d = e.dxf
+    xdata = ()
+    if e.xdata:
+        xdata = tuple((app, tuple((code, "*" if code == 1005 else plain(value)) for code, value in tags
+                                  if code != 1005 or names_entity(doc, value)))
+                      for app, tags in sorted(e.xdata.data.items()))
+    linetype = d.get("linetype", "BYLAYER").upper()
+    if linetype not in ("BYLAYER", "BYBLOCK") and not doc.linetypes.has_entry(linetype):
+        linetype = "BYLAYER"  # as a reader takes one the drawing does not define
+    style = d.get("style", "STANDARD").upper() if e.dxftype() in TEXTS else None
+    if style and not doc.styles.has_entry(style):
+        style = "STANDARD"
+    return (where_of(e), linetype, plain(float(d.get("ltscale", 1.0))), d.get("lineweight", -1), style, xdata)
+
+
+def order_problems(a, b, added):
+    """Each block and space of IN holds its entities in OUT in IN's order
+    with the same attributes, and what OUT adds comes after them."""
+    problems = []
+    after = {block.name.upper(): [attributes(b, e) for e in block] for block in b.blocks}
+    for block in a.blocks:
+        before = [attributes(a, e) for e in block]
+        held = after.get(block.name.upper(), [])
+        if added:
+            held = held[:len(before)]
+        for i, (x, y) in enumerate(zip(before, held)):
+            if x != y:
+                problems.append("%s entity %d: %s -> %s" % (block.name, i, x, y))
+                break
+        else:
+            if len(before) != len(held):
+                problems.append("%s holds %d entities -> %d" % (block.name, len(before), len(held)))
+    return problems
 
 
 def dashes(linetype):
@@ -429,6 +487,8 @@ def main(inp, out, added, by_kind=False):
         problems.append("paper-space entity without its flag: " + entity)
     if by_kind:
         extra = compare_kinds(a, b, added, problems, inp)
+        if not any(line.startswith("lost ") for line in problems):  # else the order cannot be the same
+            problems += order_problems(a, b, added)
         problems += class_problems(inp, out, b) + style_problems(a, b) + reference_problems(inp, out)
         problems += handle_kept_problems(a, b, inp) + link_problems(a, b)
         if a.dxfversion < "AC1012":

@@ -4,7 +4,8 @@
 // command it holds all that and the outlines. So does one of R13 or R14,
 // made here from one of 2000. A drawing older than R13, or one of 2000
 // without handles or objects, is saved in the form of 2000 with handles of
-// its own: it holds the same entities by kind, block and layer.
+// its own: it holds the same entities by kind, block and layer, in the same
+// order, with their linetypes, text styles and extension data.
 #include "host_runner.h"
 #include "../dxf/dxf_test_util.h"
 
@@ -63,6 +64,41 @@ doc.layout('Layout1').add_viewport(center=(50, 50), size=(80, 80), view_center_p
 const std::string kOwnClassRecord = kClassesAndReferences + R"(
 mesh_class = '  0\nCLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n  3\nObjectDBX Classes\n 90\n0\n280\n0\n281\n1\n'
 post = lambda t: t.replace('  2\nCLASSES\n', '  2\nCLASSES\n' + mesh_class, 1))";
+
+// Entities the host reads with a linetype of the drawing, a text style and
+// extension data (handles naming one read and one kept), between 3D faces,
+// which it keeps, in model space and a block, and some naming a linetype or
+// style the drawing lacks; `extra` holds the attributes of 2000 the version has.
+const std::string kReadAttributes = R"(doc.appids.new('OTHERAPP')
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+doc.styles.new('ROMANS', dxfattribs={'font': 'romans.shx'})
+dashed = dict(linetype='DASHED', **extra)
+line = msp.add_line((50, 0), (60, 10), dxfattribs=dashed)
+face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)], dxfattribs=dashed)
+ring = msp.add_circle((80, 20), 5, dxfattribs={'linetype': 'DASHED'})
+ring.set_xdata('OTHERAPP', [(1000, 'next to'), (1005, line.dxf.handle), (1040, 2.5)])
+msp.add_arc((80, 50), 5, 0, 90, dxfattribs={'linetype': 'BYBLOCK'}).set_xdata('OTHERAPP', [(1070, 3)])
+msp.add_polyline2d([(100, 0), (110, 0), (110, 10)], dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'open')])
+msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'DASHED'})
+msp.add_text('note', dxfattribs={'style': 'ROMANS', 'insert': (0, 60)}).set_xdata('OTHERAPP', [(1005, face.dxf.handle)])
+msp.add_text('plain', dxfattribs={'insert': (0, 70), 'style': 'UNDEFINED'})
+msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED'})
+mark = doc.blocks.new('MARK')
+mark.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+mark.add_line((0, 0), (2, 0), dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'in a block')])
+mark.add_3dface([(0, 0, 0), (0, 1, 0), (1, 1, 0)], dxfattribs={'linetype': 'DASHED'})
+msp.add_blockref('MARK', (200, 200), dxfattribs={'linetype': 'DASHED'})
+)";
+// The same in R12, which ezdxf writes without linetype scales: the file gets them.
+const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
+                                      "post = lambda t: t.replace('  6\\nDASHED\\n', '  6\\nDASHED\\n 48\\n2.0\\n')";
+// In 2000 with lineweights too, and kinds of 2000 the host reads.
+const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 50}\n" + kReadAttributes + R"(
+msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dashed).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
+msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
+msp.add_mtext('more', dxfattribs={'style': 'ROMANS', 'insert': (0, 80), 'lineweight': 18})
+msp.add_ellipse((120, 50), (10, 0), 0.5, dxfattribs=dashed)
+)";
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
@@ -350,6 +386,8 @@ msp.add_blockref('B', (60, 60))
 doc.layout('Layout1').add_3dface([(0, 0, 0), (5, 0, 0), (5, 5, 0)]))"},
         KeepCase{"r2000_without_handles_classes_references", "R2000-no-handles", kClassesAndReferences.c_str()},
         KeepCase{"r2000_without_objects_classes_references", "R2000-no-objects", kOwnClassRecord.c_str()},
+        KeepCase{"r12_read_attributes_order", "R12", kReadAttributesR12.c_str(), 2},
+        KeepCase{"r2000_without_objects_read_attributes_order", "R2000-no-objects", kReadAttributes2000.c_str(), 3},
         KeepCase{"r12_shape", "R12", R"(doc.styles.new('SHAPES', dxfattribs={'font': 'shapes.shx', 'flags': 1})
 doc.styles.new('MORE', dxfattribs={'font': 'more.shx', 'flags': 1})
 msp.add_shape('BOX', (50, 50), 2)
