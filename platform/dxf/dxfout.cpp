@@ -147,5 +147,11 @@ void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbE
         WriteKeptPairs(out, read->xdata);
 }
 
+void WriteReadThickness(const Out& out, const WriteContext& context, const AcDbEntity* entity)
+{
+    if (const ReadAttributes* read = context.readAttributesOf(entity->objectId()); read && !read->thickness.empty())
+        out.dxfString(39, read->thickness);
+}
+
 }  // namespace dxf
 }  // namespace cadhost

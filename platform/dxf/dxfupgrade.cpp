@@ -397,6 +397,8 @@ ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const
     WalkRecord(record, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
         if (code == 7 && !Same(value, "STANDARD"))
             read.style = value;
+        else if (code == 39 && ToReal(value) != 0.0)
+            read.thickness = value;
         else if ((code == 6 && !Same(value, "BYLAYER")) || (code == 48 && ToReal(value) != 1.0) ||
                  (code == 370 && ToInt(value) != -1))
             read.common.emplace_back(code, value);

@@ -38,13 +38,14 @@ struct UpgradedEntity {
 // file gave it (text in UTF-8, handles of the file): the linetype, its scale
 // and the lineweight where they differ from the defaults, a text's style
 // other than the default, and the extension data with the applications it
-// names.
+// names, and the thickness of a kind the database keeps none for.
 struct ReadAttributes {
     PairList common;
     std::string style;
+    std::string thickness;
     PairList xdata;
     std::set<std::string> appIds;
-    bool empty() const { return common.empty() && style.empty() && xdata.empty(); }
+    bool empty() const { return common.empty() && style.empty() && thickness.empty() && xdata.empty(); }
 };
 
 // The text styles and linetypes a save writes besides the defaults, by

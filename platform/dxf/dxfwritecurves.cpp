@@ -104,6 +104,7 @@ void Write2dPolyline(const Out& out, const WriteContext& cx, const AcDb2dPolylin
     const AcDb::Poly2dType type = e->polyType();
     const bool spline = type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly;
     out.dxfInt(70, (e->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (spline ? 4 : 0));
+    WriteReadThickness(out, cx, e);
     if (e->defaultStartWidth() != 0.0 || e->defaultEndWidth() != 0.0) {
         out.dxfReal(40, e->defaultStartWidth());
         out.dxfReal(41, e->defaultEndWidth());

@@ -88,7 +88,7 @@ void Ellipse(const Out& out, const AcDbEllipse* e)
     out.dxfReal(42, t1);
 }
 
-void Polyline(const Out& out, const AcDbPolyline* e)
+void Polyline(const Out& out, const WriteContext& cx, const AcDbPolyline* e)
 {
     out.dxfString(100, "AcDbPolyline");
     const unsigned int n = e->numVerts();
@@ -99,6 +99,7 @@ void Polyline(const Out& out, const AcDbPolyline* e)
     out.dxfReal(43, isConstant ? constant : 0.0);
     if (e->elevation() != 0.0)
         out.dxfReal(38, e->elevation());
+    WriteReadThickness(out, cx, e);
     for (unsigned int i = 0; i < n; ++i) {
         AcGePoint2d p;
         double bulge = 0.0, sw = 0.0, ew = 0.0;
@@ -249,6 +250,7 @@ void Text(const Out& out, const WriteContext& cx, const AcDbText* e, bool multil
         out.dxfReal(51, Degrees(e->oblique()));
     if (!style.empty())
         out.wide(7, style);
+    WriteReadThickness(out, cx, e);
     if (!IsDefaultNormal(n))
         out.normal(n);
     out.dxfString(100, "AcDbText");
@@ -274,18 +276,20 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
     } else if (const AcDbArc* arc = AcDbArc::cast(e)) {
         Common(out, cx, e, "ARC", owner, paperSpace);
         Circle(out, arc->center(), arc->normal(), arc->radius());
+        WriteReadThickness(out, cx, e);
         out.dxfString(100, "AcDbArc");
         out.dxfReal(50, Degrees(arc->startAngle()));
         out.dxfReal(51, Degrees(arc->endAngle()));
     } else if (const AcDbCircle* circle = AcDbCircle::cast(e)) {
         Common(out, cx, e, "CIRCLE", owner, paperSpace);
         Circle(out, circle->center(), circle->normal(), circle->radius());
+        WriteReadThickness(out, cx, e);
     } else if (const AcDbEllipse* ellipse = AcDbEllipse::cast(e)) {
         Common(out, cx, e, "ELLIPSE", owner, paperSpace);
         Ellipse(out, ellipse);
     } else if (const AcDbPolyline* pl = AcDbPolyline::cast(e)) {
         Common(out, cx, e, "LWPOLYLINE", owner, paperSpace);
-        Polyline(out, pl);
+        Polyline(out, cx, pl);
     } else if (const AcDbSpline* spline = AcDbSpline::cast(e)) {
         if (spline->isNull() && !spline->hasFitData())
             return false;
@@ -318,6 +322,7 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         Common(out, cx, e, "POINT", owner, paperSpace);
         out.dxfString(100, "AcDbPoint");
         out.point(10, point->position());
+        WriteReadThickness(out, cx, e);
         if (!IsDefaultNormal(point->normal()))
             out.normal(point->normal());
     } else if (const AcDbDimension* dimension = AcDbDimension::cast(e)) {

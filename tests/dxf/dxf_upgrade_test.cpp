@@ -257,6 +257,7 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
         const char* style;
         const char* xdata;
         std::set<std::string> appIds;
+        const char* thickness = "";
     };
     for (const Case& c : {
              Case{"0 LINE\n5 2A\n8 0\n6 DASHED\n48 2.5\n10 0\n20 0\n11 1\n21 1", "6 DASHED\n48 2.5\n", "", "", {}},
@@ -268,6 +269,8 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
              Case{"0 TEXT\n8 0\n1 note\n7 OTHER", "", "", "", {}},
              Case{"0 MTEXT\n100 AcDbEntity\n8 0\n6 Dashed\n100 AcDbMText\n1 note\n7 Romans", "6 Dashed\n",
                   "Romans", "", {}},
+             Case{"0 CIRCLE\n8 0\n39 2.5\n40 1", "", "", "", {}, "2.5"},
+             Case{"0 POLYLINE\n8 0\n66 1\n39 0.0\n70 1", "", "", "", {}},
              Case{"0 ARC\n8 0\n40 1\n1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3", "", "",
                   "1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3\n", {"OTHERAPP", "MORE"}},
          }) {
@@ -279,6 +282,7 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
         EXPECT_EQ(read.style, c.style) << c.record;
         EXPECT_EQ(Body(read.xdata), c.xdata) << c.record;
         EXPECT_EQ(read.appIds, c.appIds) << c.record;
+        EXPECT_EQ(read.thickness, c.thickness) << c.record;
     }
 }
 

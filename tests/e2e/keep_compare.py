@@ -21,7 +21,7 @@ handles, the entities of kinds the host does not read keep theirs; a handle
 in extension data names in OUT what it named in IN (by kind, layer and
 place); where nothing is lost, each block and space holds its entities in
 IN's order (what OUT adds after them), with the linetype, linetype scale,
-lineweight, text style and extension data IN gave them; and for IN older than R13, its header variables of 2000 come back
+lineweight, thickness, text style and extension data IN gave them; and for IN older than R13, its header variables of 2000 come back
 with their values (OUT's header holds only variables of 2000), and so do
 its views, coordinate systems, viewport configurations, applications and
 dimension styles with their values. A drawing
@@ -415,7 +415,7 @@ def plain(value):
 
 def attributes(doc, e):
     """An entity's kind, layer and place, and what a reader sees of it
-    besides: its linetype, linetype scale, lineweight, a text's style (one
+    besides: its linetype, linetype scale, lineweight, thickness, a text's style (one
     the drawing does not define as the default) and its extension data (a handle in it as a mark, where it points being
     compared by what it names; one naming no entity, which a save may drop,
     left out)."""
@@ -431,7 +431,9 @@ def attributes(doc, e):
     style = d.get("style", "STANDARD").upper() if e.dxftype() in TEXTS else None
     if style and not doc.styles.has_entry(style):
         style = "STANDARD"
-    return (where_of(e), linetype, plain(float(d.get("ltscale", 1.0))), d.get("lineweight", -1), style, xdata)
+    thickness = plain(float(d.get("thickness", 0.0))) if d.is_supported("thickness") else 0.0
+    return (where_of(e), linetype, plain(float(d.get("ltscale", 1.0))), d.get("lineweight", -1), style, thickness,
+            xdata)
 
 
 def order_problems(a, b, added):
