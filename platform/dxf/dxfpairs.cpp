@@ -165,6 +165,13 @@ AcGePoint3d Pairs::point(int code, size_t from) const
     return AcGePoint3d(real(code, 0.0, from), real(code + 10, 0.0, from), real(code + 20, 0.0, from));
 }
 
+double Pairs::elevated(int zCode, double z) const { return find(zCode) ? z : real(38, 0.0); }
+
+AcGePoint3d Pairs::elevatedPoint(int code) const
+{
+    return AcGePoint3d(real(code, 0.0), real(code + 10, 0.0), elevated(code + 20, real(code + 20, 0.0)));
+}
+
 AcGeVector3d Pairs::normal() const
 {
     AcGeVector3d n(real(210, 0.0), real(220, 0.0), real(230, 1.0));

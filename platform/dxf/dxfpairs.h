@@ -24,6 +24,12 @@ struct Pairs {
     std::string text(int code, const std::string& fallback = std::string()) const;
     // The point of codes (code, code + 10, code + 20).
     AcGePoint3d point(int code, size_t from = 0) const;
+    // A z of the entity's defining points: the code's value, or where the
+    // point has none the entity's elevation (38), as files before R11 give
+    // 2D points at a height.
+    double elevated(int zCode, double z = 0.0) const;
+    // point(code) with that z.
+    AcGePoint3d elevatedPoint(int code) const;
     // The extrusion direction (210, 220, 230), unit, +Z when absent or zero.
     AcGeVector3d normal() const;
     // Index just past the subclass marker "100 name", or 0 without one.

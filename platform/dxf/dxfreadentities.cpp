@@ -165,7 +165,8 @@ AcGePoint3d OcsToWorld(const AcGeVector3d& n, const AcGePoint3d& p)
 
 AcDbEntity* MakeLine(const DL_LineData& d, const Pairs& p)
 {
-    auto e = std::make_unique<AcDbLine>(AcGePoint3d(d.x1, d.y1, d.z1), AcGePoint3d(d.x2, d.y2, d.z2));
+    auto e = std::make_unique<AcDbLine>(AcGePoint3d(d.x1, d.y1, p.elevated(30, d.z1)),
+                                        AcGePoint3d(d.x2, d.y2, p.elevated(31, d.z2)));
     e->setNormal(p.normal());
     e->setThickness(p.real(39, 0.0));
     return e.release();
@@ -176,8 +177,8 @@ AcDbEntity* MakeArc(const DL_ArcData& d, const Pairs& p)
     if (!(d.radius > 0.0))
         return nullptr;
     AcGeVector3d n = p.normal();
-    auto e = std::make_unique<AcDbArc>(OcsToWorld(n, AcGePoint3d(d.cx, d.cy, d.cz)), n, d.radius, Radians(d.angle1),
-                                       Radians(d.angle2));
+    const AcGePoint3d center = OcsToWorld(n, AcGePoint3d(d.cx, d.cy, p.elevated(30, d.cz)));
+    auto e = std::make_unique<AcDbArc>(center, n, d.radius, Radians(d.angle1), Radians(d.angle2));
     return e.release();
 }
 
@@ -186,7 +187,7 @@ AcDbEntity* MakeCircle(const DL_CircleData& d, const Pairs& p)
     if (!(d.radius > 0.0))
         return nullptr;
     AcGeVector3d n = p.normal();
-    return new AcDbCircle(OcsToWorld(n, AcGePoint3d(d.cx, d.cy, d.cz)), n, d.radius);
+    return new AcDbCircle(OcsToWorld(n, AcGePoint3d(d.cx, d.cy, p.elevated(30, d.cz))), n, d.radius);
 }
 
 AcDbEntity* MakeEllipse(const DL_EllipseData& d, const Pairs& p)
@@ -207,7 +208,7 @@ AcDbEntity* MakeEllipse(const DL_EllipseData& d, const Pairs& p)
 
 AcDbEntity* MakePoint(const DL_PointData& d, const Pairs& p)
 {
-    auto e = std::make_unique<AcDbPoint>(AcGePoint3d(d.x, d.y, d.z));
+    auto e = std::make_unique<AcDbPoint>(AcGePoint3d(d.x, d.y, p.elevated(30, d.z)));
     e->setNormal(p.normal());
     return e.release();
 }
@@ -337,7 +338,7 @@ AcDbEntity* MakeText(const Pairs& p)
         e = std::move(m);
     } else {
         e = std::make_unique<AcDbText>();
-        e->setPosition(OcsToWorld(n, p.point(10)));
+        e->setPosition(OcsToWorld(n, p.elevatedPoint(10)));
         e->setNormal(n);
         e->setRotation(Radians(p.real(50, 0.0)));
         e->setWidthFactor(p.real(41, 1.0));
@@ -358,7 +359,7 @@ AcDbEntity* MakeInsert(const Pairs& p, const std::function<AcDbObjectId(const st
     if (id.isNull())
         return nullptr;
     AcGeVector3d n = p.normal();
-    AcGePoint3d position = OcsToWorld(n, p.point(10));
+    AcGePoint3d position = OcsToWorld(n, p.elevatedPoint(10));
     std::unique_ptr<AcDbBlockReference> e;
     int cols = std::max(1, std::min(32767, p.integer(70, 1)));
     int rows = std::max(1, std::min(32767, p.integer(71, 1)));

@@ -25,7 +25,7 @@ AcDbEntity* MakeSolid(const Pairs& p)
         e = std::make_unique<AcDbSolid>();
     const AcGeVector3d n = p.normal();
     // Writers that give the elevation once give it with the first corner.
-    const double elevation = p.real(30, 0.0);
+    const double elevation = p.elevated(30, p.real(30, 0.0));
     AcGePoint3d corner;
     for (int i = 0; i < 4; ++i) {
         const int code = kCornerCodes[i];

@@ -202,18 +202,34 @@ bool WalkRecord(const Pairs& r, const RawFile& raw, const TableNames& names, Pai
     return true;
 }
 
+// Files before R11 give an entity's points in 2D and their height once, as
+// its elevation (38), which 2000 no longer has: each point without a z of
+// its own gets the elevation as its z, after its y.
+void RaiseToElevation(PairList& pairs, const Pairs& r, const std::string& elevation)
+{
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int code = pairs[i].first;
+        if (code >= 20 && code <= 28 && !r.find(code + 10))
+            pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(++i), {code + 10, elevation});
+    }
+}
+
 bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const TableNames& names, UpgradedRecord& out,
                    UpgradedEntity& entity)
 {
     out.kind = r.kind();
     out.handle = HandleKey(r.text(5));
     PairList common, first, second, xdata;
+    std::string elevation;
     bool hasLayer = false;
     bool taken = WalkRecord(r, raw, names, xdata, hasLayer, entity, [&](int code, const std::string& value) {
         if (code == 100 || (code >= 320 && code < 370))
             return true;  // references by handle of the old file
-        if (code == 38)
-            return ToReal(value) == 0.0;  // else an elevation the points do not carry
+        if (code == 38) {
+            if (ToReal(value) != 0.0)
+                elevation = value;
+            return true;
+        }
         if (IsEntityCode(code)) {
             common.emplace_back(code, value);
             return true;
@@ -226,6 +242,10 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
     });
     if (!taken || (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers)))
         return false;
+    if (!elevation.empty()) {
+        RaiseToElevation(first, r, elevation);
+        RaiseToElevation(second, r, elevation);
+    }
     out.layersByName = out.kind == "VIEWPORT";
 
     out.body.emplace_back(100, "AcDbEntity");

@@ -96,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        "33 0\n1001 OTHER\n1005 2A",
                  {"100 AcDbEntity\n8 0\n100 AcDbTrace\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n12 0\n"
                   "22 1\n32 0\n13 0\n23 1\n33 0\n1001 OTHER\n1005 2A\n"}},
+        // An elevation of before R11 raises the points that have no z of their own, and goes.
+        FormCase{"elevated_face", "0 3DFACE\n8 0\n38 5.0\n10 0\n20 0\n11 1\n21 0\n31 2\n12 1\n22 1\n13 0\n23 1",
+                 {"100 AcDbEntity\n8 0\n100 AcDbFace\n10 0\n20 0\n30 5.0\n11 1\n21 0\n31 2\n12 1\n22 1\n"
+                  "32 5.0\n13 0\n23 1\n33 5.0\n"}},
+        FormCase{"elevated_shape", "0 SHAPE\n8 0\n38 5.0\n10 1\n20 1\n40 2\n2 BOX",
+                 {"100 AcDbEntity\n8 0\n100 AcDbShape\n10 1\n20 1\n30 5.0\n40 2\n2 BOX\n"}},
+        FormCase{"zero_elevation", "0 SHAPE\n8 0\n38 0\n10 1\n20 1\n40 2\n2 BOX",
+                 {"100 AcDbEntity\n8 0\n100 AcDbShape\n10 1\n20 1\n40 2\n2 BOX\n"}},
         // The angles belong to the arc, the vertical alignment to the text's second part.
         FormCase{"arc", "0 ARC\n8 A\n10 5\n20 5\n30 0\n40 0\n50 0\n51 90",
                  {"100 AcDbEntity\n8 A\n100 AcDbCircle\n10 5\n20 5\n30 0\n40 0\n100 AcDbArc\n50 0\n51 90\n"}},
@@ -192,7 +200,6 @@ TEST(UpgradedForm, RefusesWhatHasNoSafeForm)
     UpgradedEntity entity;
     for (const char* records : {
              "0 3DLINE\n8 0\n10 0\n20 0\n30 0\n11 1\n21 1\n31 1",
-             "0 SHAPE\n8 0\n38 5.0\n10 1\n20 1\n40 2\n2 BOX",                         // an elevation
              "0 POLYLINE\n8 0\n66 1\n70 0\n0 VERTEX\n8 0\n10 0\n20 0\n0 SEQEND\n8 0",  // a plain polyline
              "0 POLYLINE\n8 0\n66 1\n70 64\n0 VERTEX\n8 0\n10 0\n20 0\n70 192",        // no SEQEND
              "0 3DFACE\n8 0\n10 0\n20 0\n30 0\n0 SEQEND\n8 0",                         // followers it has not

@@ -406,14 +406,19 @@ TEST(KeepOldDrawing, CountsWhatItCannotKeepAndKeepsTheRest)
     PyRun made = MakeDrawing(dir, "R12", R"(msp.add_polyline2d([])
 msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0)])
 msp.add_attdef('RAISED', (50, 50))
-post = lambda t: t.replace('ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))", in);
+post = lambda t: t.replace(' 20\n50.0\n 30\n0.0\n', ' 20\n50.0\n').replace('ATTDEF\n  5\n', 'ATTDEF\n 38\n5.0\n  5\n'))",
+                             in);
     ASSERT_EQ(made.status, 0) << made.output;
     HostRun run = RunHost({in, "--save", out}, dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("2 entities not saved (not read, and no form of 2000 here)."), std::string::npos)
+    EXPECT_NE(run.output.find("1 entities not saved (not read, and no form of 2000 here)."), std::string::npos)
         << run.output;
     PyRun compared = Compare(in, out, " --by-kind");
-    EXPECT_EQ(compared.output, "lost ATTDEF *MODEL_SPACE on 0: 1 of 1\nlost POLYLINE *MODEL_SPACE on 0: 1 of 1\n");
+    EXPECT_EQ(compared.output, "lost POLYLINE *MODEL_SPACE on 0: 1 of 1\n");
+    // The attribute definition raised by its elevation stands at that height.
+    PyRun raised = RunPython("-c \"import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); "
+                             "print([tuple(a.dxf.insert) for a in d.modelspace().query('ATTDEF')])\" '" + out + "'");
+    EXPECT_EQ(raised.output, "[(50.0, 50.0, 5.0)]\n");
 }
 
 }  // namespace
