@@ -408,9 +408,45 @@ bool StandardClass(const std::string& kind, PairList& record)
     return false;
 }
 
+namespace {
+
+// A multiline text's layout codes and the value each has by default.
+const std::pair<int, double> kMTextLayout[] = {{41, 0.0}, {71, 1.0}, {72, 1.0}, {44, 1.0}, {73, 1.0}};
+
+// What places a text beyond its first point, where it is not the default:
+// the alignment point only with a justification that uses it.
+void KeepTextLayout(const Pairs& record, ReadAttributes& read)
+{
+    const std::string& kind = record.kind();
+    if (kind == "MTEXT") {
+        for (const auto& [code, fallback] : kMTextLayout)
+            if (const std::string* value = record.find(code); value && ToReal(*value) != fallback)
+                read.layout.emplace_back(code, *value);
+        return;
+    }
+    if (kind != "TEXT")
+        return;
+    const int flags = record.integer(71, 0), across = record.integer(72, 0), upright = record.integer(73, 0);
+    if (flags != 0)
+        read.layout.emplace_back(71, std::to_string(flags));
+    if (across != 0)
+        read.layout.emplace_back(72, std::to_string(across));
+    if ((across != 0 || upright != 0) && record.find(11)) {
+        read.layout.emplace_back(11, record.text(11));
+        read.layout.emplace_back(21, record.text(21, "0"));
+        // A file before R11 gives the height once, as the elevation.
+        read.layout.emplace_back(31, record.find(31) ? record.text(31) : record.text(38, "0"));
+    }
+    if (upright != 0)
+        read.layoutAfter.emplace_back(73, std::to_string(upright));
+}
+
+}  // namespace
+
 ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names)
 {
     ReadAttributes read;
+    KeepTextLayout(record, read);
     UpgradedEntity entity;
     PairList xdata;
     bool hasLayer = false;

@@ -38,14 +38,23 @@ struct UpgradedEntity {
 // file gave it (text in UTF-8, handles of the file): the linetype, its scale
 // and the lineweight where they differ from the defaults, a text's style
 // other than the default, and the extension data with the applications it
-// names, and the thickness of a kind the database keeps none for.
+// names, and the thickness of a kind the database keeps none for; of a
+// text its justification, alignment point and generation flags (`layout`,
+// but the vertical justification, which goes in `layoutAfter`, a second
+// part of its record), of a multiline text its width, attachment, direction
+// and line spacing.
 struct ReadAttributes {
     PairList common;
     std::string style;
     std::string thickness;
+    PairList layout, layoutAfter;
     PairList xdata;
     std::set<std::string> appIds;
-    bool empty() const { return common.empty() && style.empty() && thickness.empty() && xdata.empty(); }
+    bool empty() const
+    {
+        return common.empty() && style.empty() && thickness.empty() && layout.empty() && layoutAfter.empty() &&
+               xdata.empty();
+    }
 };
 
 // The text styles and linetypes a save writes besides the defaults, by

@@ -231,6 +231,8 @@ void Text(const Out& out, const WriteContext& cx, const AcDbText* e, bool multil
         out.wide(1, text);
         if (!style.empty())
             out.wide(7, style);
+        if (read)
+            WriteKeptPairs(out, read->layout);
         if (!IsDefaultNormal(n))
             out.normal(n);
         // The direction vector, as the host writes it, in place of an angle.
@@ -251,9 +253,13 @@ void Text(const Out& out, const WriteContext& cx, const AcDbText* e, bool multil
     if (!style.empty())
         out.wide(7, style);
     WriteReadThickness(out, cx, e);
+    if (read)
+        WriteKeptPairs(out, read->layout);
     if (!IsDefaultNormal(n))
         out.normal(n);
     out.dxfString(100, "AcDbText");
+    if (read)
+        WriteKeptPairs(out, read->layoutAfter);
 }
 
 }  // namespace

@@ -294,3 +294,32 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
+{
+    struct Case {
+        const char* record;
+        const char* layout;
+        const char* after;
+    };
+    for (const Case& c : {
+             Case{"0 TEXT\n8 0\n10 1\n20 1\n1 left\n11 5\n21 5", "", ""},  // a point no justification uses
+             Case{"0 TEXT\n8 0\n10 1\n20 1\n1 c\n72 1\n11 5\n21 6\n31 2", "72 1\n11 5\n21 6\n31 2\n", ""},
+             Case{"0 TEXT\n8 0\n38 4\n10 1\n20 1\n1 raised\n11 5\n21 6\n73 3", "11 5\n21 6\n31 4\n", "73 3\n"},
+             Case{"0 TEXT\n8 0\n10 1\n20 1\n1 m\n71 4\n72 0\n73 0", "71 4\n", ""},
+             Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 30\n71 5\n72 1\n44 1.5\n1 w",
+                  "41 30\n71 5\n44 1.5\n", ""},
+             Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 0\n71 1\n1 w", "", ""},
+         }) {
+        const std::vector<Pairs> records = Records(c.record);
+        RawFile raw;
+        raw.version = "AC1009";
+        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        EXPECT_EQ(Body(read.layout), c.layout) << c.record;
+        EXPECT_EQ(Body(read.layoutAfter), c.after) << c.record;
+    }
+}
+
+}  // namespace

@@ -415,7 +415,7 @@ def plain(value):
 
 def attributes(doc, e):
     """An entity's kind, layer and place, and what a reader sees of it
-    besides: its linetype, linetype scale, lineweight, thickness, a text's style (one
+    besides: its linetype, linetype scale, lineweight, thickness, its layout as a text, a text's style (one
     the drawing does not define as the default) and its extension data (a handle in it as a mark, where it points being
     compared by what it names; one naming no entity, which a save may drop,
     left out)."""
@@ -433,7 +433,22 @@ def attributes(doc, e):
         style = "STANDARD"
     thickness = plain(float(d.get("thickness", 0.0))) if d.is_supported("thickness") else 0.0
     return (where_of(e), linetype, plain(float(d.get("ltscale", 1.0))), d.get("lineweight", -1), style, thickness,
-            xdata)
+            layout(e), xdata)
+
+
+def layout(e):
+    """What places a text beyond its first point: a text's justification,
+    its alignment point where one of them uses it, and its generation flags;
+    a multiline text's width, attachment, direction and line spacing."""
+    d = e.dxf
+    if e.dxftype() == "TEXT":
+        across, upright = d.get("halign", 0), d.get("valign", 0)
+        point = plain(tuple(d.get("align_point", (0, 0, 0)))) if across or upright else None
+        return (across, upright, point, d.get("text_generation_flag", 0))
+    if e.dxftype() == "MTEXT":
+        return (plain(float(d.get("width", 0.0))), d.get("attachment_point", 1), d.get("flow_direction", 1),
+                plain(float(d.get("line_spacing_factor", 1.0))), d.get("line_spacing_style", 1))
+    return None
 
 
 def order_problems(a, b, added):

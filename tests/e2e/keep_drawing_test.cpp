@@ -82,6 +82,9 @@ msp.add_polyline2d([(100, 0), (110, 0), (110, 10)], dxfattribs=dict(thickness=4,
 msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'DASHED'})
 msp.add_text('note', dxfattribs={'style': 'ROMANS', 'insert': (0, 60), 'thickness': 0.5}).set_xdata('OTHERAPP', [(1005, face.dxf.handle)])
 msp.add_text('plain', dxfattribs={'insert': (0, 70), 'style': 'UNDEFINED'})
+msp.add_text('centred', dxfattribs={'insert': (18, 60), 'halign': 1, 'valign': 2, 'align_point': (20, 61)})
+msp.add_text('mirrored', dxfattribs={'insert': (30, 60), 'text_generation_flag': 2})
+msp.add_text('fitted', dxfattribs={'insert': (40, 60), 'halign': 5, 'align_point': (50, 60)})
 msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED', 'thickness': 1.5})
 msp.add_point((5, 95), dxfattribs={'thickness': 2.5})
 mark = doc.blocks.new('MARK')
@@ -98,6 +101,8 @@ const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 
 msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
 msp.add_mtext('more', dxfattribs={'style': 'ROMANS', 'insert': (0, 80), 'lineweight': 18})
+msp.add_mtext('wrapped words', dxfattribs={'insert': (0, 100), 'width': 30, 'attachment_point': 5,
+                                           'line_spacing_factor': 1.5, 'line_spacing_style': 2})
 msp.add_ellipse((120, 50), (10, 0), 0.5, dxfattribs=dashed)
 )";
 
