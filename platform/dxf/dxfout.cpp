@@ -147,6 +147,12 @@ void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbE
         WriteKeptPairs(out, read->xdata);
 }
 
+int ReadPolylineFlags(const WriteContext& context, const AcDbEntity* entity)
+{
+    const ReadAttributes* read = context.readAttributesOf(entity->objectId());
+    return read ? read->polylineFlags : 0;
+}
+
 void WriteReadThickness(const Out& out, const WriteContext& context, const AcDbEntity* entity)
 {
     if (const ReadAttributes* read = context.readAttributesOf(entity->objectId()); read && !read->thickness.empty())

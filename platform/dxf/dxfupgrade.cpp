@@ -447,6 +447,8 @@ ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const
 {
     ReadAttributes read;
     KeepTextLayout(record, read);
+    if (record.kind() == "POLYLINE" || record.kind() == "LWPOLYLINE")
+        read.polylineFlags = record.integer(70, 0) & 128;
     UpgradedEntity entity;
     PairList xdata;
     bool hasLayer = false;

@@ -48,12 +48,13 @@ struct ReadAttributes {
     std::string style;
     std::string thickness;
     PairList layout, layoutAfter;
+    int polylineFlags = 0;  // a polyline's flags the database keeps none of (its linetype run through vertices)
     PairList xdata;
     std::set<std::string> appIds;
     bool empty() const
     {
         return common.empty() && style.empty() && thickness.empty() && layout.empty() && layoutAfter.empty() &&
-               xdata.empty();
+               polylineFlags == 0 && xdata.empty();
     }
 };
 

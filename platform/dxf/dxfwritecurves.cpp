@@ -103,7 +103,8 @@ void Write2dPolyline(const Out& out, const WriteContext& cx, const AcDb2dPolylin
     out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
     const AcDb::Poly2dType type = e->polyType();
     const bool spline = type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly;
-    out.dxfInt(70, (e->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (spline ? 4 : 0));
+    out.dxfInt(70, (e->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (spline ? 4 : 0) |
+                       ReadPolylineFlags(cx, e));
     WriteReadThickness(out, cx, e);
     if (e->defaultStartWidth() != 0.0 || e->defaultEndWidth() != 0.0) {
         out.dxfReal(40, e->defaultStartWidth());

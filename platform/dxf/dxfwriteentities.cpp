@@ -93,7 +93,7 @@ void Polyline(const Out& out, const WriteContext& cx, const AcDbPolyline* e)
     out.dxfString(100, "AcDbPolyline");
     const unsigned int n = e->numVerts();
     out.dxfInt(90, static_cast<int>(n));
-    out.dxfInt(70, e->isClosed() ? 1 : 0);
+    out.dxfInt(70, (e->isClosed() ? 1 : 0) | ReadPolylineFlags(cx, e));
     double constant = 0.0;
     const bool isConstant = e->getConstantWidth(constant) == Acad::eOk;
     out.dxfReal(43, isConstant ? constant : 0.0);

@@ -76,6 +76,8 @@ struct WriteContext {
 void WriteKeptPairs(const Out& out, const PairList& pairs);
 // The extension data the entity was read with, at the end of its own record.
 void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbEntity* entity);
+// The flags of a polyline read that the database keeps none of.
+int ReadPolylineFlags(const WriteContext& context, const AcDbEntity* entity);
 // The thickness the entity was read with, for kinds the database keeps none for.
 void WriteReadThickness(const Out& out, const WriteContext& context, const AcDbEntity* entity);
 

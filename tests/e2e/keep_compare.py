@@ -439,12 +439,15 @@ def attributes(doc, e):
 def layout(e):
     """What places a text beyond its first point: a text's justification,
     its alignment point where one of them uses it, and its generation flags;
-    a multiline text's width, attachment, direction and line spacing."""
+    a multiline text's width, attachment, direction and line spacing; how a
+    polyline's linetype meets its vertices."""
     d = e.dxf
     if e.dxftype() == "TEXT":
         across, upright = d.get("halign", 0), d.get("valign", 0)
         point = plain(tuple(d.get("align_point", (0, 0, 0)))) if across or upright else None
         return (across, upright, point, d.get("text_generation_flag", 0))
+    if e.dxftype() in ("POLYLINE", "LWPOLYLINE"):
+        return d.get("flags", 0) & 128  # the linetype runs on through the vertices
     if e.dxftype() == "MTEXT":
         return (plain(float(d.get("width", 0.0))), d.get("attachment_point", 1), d.get("flow_direction", 1),
                 plain(float(d.get("line_spacing_factor", 1.0))), d.get("line_spacing_style", 1))

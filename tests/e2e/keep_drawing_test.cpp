@@ -78,7 +78,7 @@ face = msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 5)], dxfattribs=dashed)
 ring = msp.add_circle((80, 20), 5, dxfattribs={'linetype': 'DASHED', 'thickness': 3.5})
 ring.set_xdata('OTHERAPP', [(1000, 'next to'), (1005, line.dxf.handle), (1040, 2.5)])
 msp.add_arc((80, 50), 5, 0, 90, dxfattribs={'linetype': 'BYBLOCK', 'thickness': -2}).set_xdata('OTHERAPP', [(1070, 3)])
-msp.add_polyline2d([(100, 0), (110, 0), (110, 10)], dxfattribs=dict(thickness=4, **dashed)).set_xdata('OTHERAPP', [(1000, 'open')])
+msp.add_polyline2d([(100, 0), (110, 0), (110, 10)], dxfattribs=dict(thickness=4, flags=128, **dashed)).set_xdata('OTHERAPP', [(1000, 'open')])
 msp.add_3dface([(20, 0, 0), (30, 0, 0), (30, 10, 0)], dxfattribs={'linetype': 'DASHED'})
 msp.add_text('note', dxfattribs={'style': 'ROMANS', 'insert': (0, 60), 'thickness': 0.5}).set_xdata('OTHERAPP', [(1005, face.dxf.handle)])
 msp.add_text('plain', dxfattribs={'insert': (0, 70), 'style': 'UNDEFINED'})
@@ -98,7 +98,7 @@ const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
                                       "post = lambda t: t.replace('  6\\nDASHED\\n', '  6\\nDASHED\\n 48\\n2.0\\n')";
 // In 2000 with lineweights too, and kinds of 2000 the host reads.
 const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 50}\n" + kReadAttributes + R"(
-msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
+msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, flags=128, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
 msp.add_mtext('more', dxfattribs={'style': 'ROMANS', 'insert': (0, 80), 'lineweight': 18})
 msp.add_mtext('wrapped words', dxfattribs={'insert': (0, 100), 'width': 30, 'attachment_point': 5,
