@@ -50,7 +50,7 @@ private:
     FILE* m_file;
     std::string* m_print = nullptr;
     TextEncoding m_encoding;
-    bool m_before2000;
+    bool m_before2000 = false;
     mutable bool m_failed = false;
 };
 

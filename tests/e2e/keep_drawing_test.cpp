@@ -231,6 +231,12 @@ line = msp.add_line((0, 50), (10, 60))
 line.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5), (1070, 7)])
 xd = line.new_extension_dict()
 xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)]))"},
+        // A true colour is a change only where the command made one: these stay as read.
+        KeepCase{"true_colour", "R2013", R"(doc.appids.new('OTHERAPP')
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+tinted = {'true_color': 0x123456, 'linetype': 'DASHED', 'lineweight': 35, 'thickness': 2}
+msp.add_circle((80, 20), 5, dxfattribs=tinted).set_xdata('OTHERAPP', [(1000, 'tinted')])
+msp.add_line((50, 0), (60, 10), dxfattribs=dict(color=5, **tinted)).set_xdata('OTHERAPP', [(1040, 2.5)]))", 2},
         KeepCase{"foreign_dictionaries", "R2013", R"(d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_dict_var('SETTING', 'value')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
