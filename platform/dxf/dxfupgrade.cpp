@@ -414,7 +414,7 @@ namespace {
 const std::pair<int, double> kMTextLayout[] = {{41, 0.0}, {71, 1.0}, {72, 1.0}, {44, 1.0}, {73, 1.0}};
 
 // What places a text beyond its first point, where it is not the default:
-// the alignment point only with a justification that uses it.
+// the alignment point only with a justification that uses it; a point's angle.
 void KeepTextLayout(const Pairs& record, ReadAttributes& read)
 {
     const std::string& kind = record.kind();
@@ -424,6 +424,8 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
                 read.layout.emplace_back(code, *value);
         return;
     }
+    if (kind == "POINT" && record.real(50, 0.0) != 0.0)
+        read.layout.emplace_back(50, record.text(50));  // how its mark turns
     if (kind != "TEXT")
         return;
     const int flags = record.integer(71, 0), across = record.integer(72, 0), upright = record.integer(73, 0);
@@ -441,12 +443,28 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
         read.layoutAfter.emplace_back(73, std::to_string(upright));
 }
 
+// A patterned hatch's pattern as the file drew it (the database keeps only
+// its name): the codes after the pattern type, up to what no reader draws.
+void KeepHatchPattern(const Pairs& record, ReadAttributes& read)
+{
+    static const std::set<int> kPatternCodes = {52, 41, 77, 78, 53, 43, 44, 45, 46, 79, 49};
+    const size_t start = record.after("AcDbHatch");
+    if (record.kind() != "HATCH" || start == 0 || record.integer(70, 1, start) != 0)
+        return;
+    size_t i = start;
+    while (i < record.items.size() && record.items[i].first != 76)
+        ++i;
+    for (++i; i < record.items.size() && kPatternCodes.count(record.items[i].first); ++i)
+        read.pattern.push_back(record.items[i]);
+}
+
 }  // namespace
 
 ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names)
 {
     ReadAttributes read;
     KeepTextLayout(record, read);
+    KeepHatchPattern(record, read);
     if (record.kind() == "POLYLINE" || record.kind() == "LWPOLYLINE")
         read.polylineFlags = record.integer(70, 0) & 128;
     UpgradedEntity entity;

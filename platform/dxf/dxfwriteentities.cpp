@@ -118,7 +118,7 @@ void Polyline(const Out& out, const WriteContext& cx, const AcDbPolyline* e)
         out.normal(e->normal());
 }
 
-void Hatch(const Out& out, const AcDbHatch* e)
+void Hatch(const Out& out, const WriteContext& cx, const AcDbHatch* e)
 {
     out.dxfString(100, "AcDbHatch");
     out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
@@ -149,8 +149,11 @@ void Hatch(const Out& out, const AcDbHatch* e)
     }
     out.dxfInt(75, e->hatchStyle());
     out.dxfInt(76, e->patternType());
-    if (!e->isSolidFill()) {
-        // The pattern's lines are not kept; one line at 45 degrees stands for them.
+    const ReadAttributes* read = cx.readAttributesOf(e->objectId());
+    if (!e->isSolidFill() && read && !read->pattern.empty()) {
+        WriteKeptPairs(out, read->pattern);
+    } else if (!e->isSolidFill()) {
+        // The database holds no pattern lines; one line at 45 degrees stands for them.
         out.dxfReal(52, 0.0);
         out.dxfReal(41, 1.0);
         out.dxfInt(77, 0);
@@ -313,7 +316,7 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         Write3dPolyline(out, cx, pl3, paperSpace);
     } else if (const AcDbHatch* hatch = AcDbHatch::cast(e)) {
         Common(out, cx, e, "HATCH", owner, paperSpace);
-        Hatch(out, hatch);
+        Hatch(out, cx, hatch);
     } else if (const AcDbWipeout* wipeout = AcDbWipeout::cast(e)) {
         if (wipeout->clipBoundary().length() < 2)
             return false;
@@ -331,6 +334,8 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         WriteReadThickness(out, cx, e);
         if (!IsDefaultNormal(point->normal()))
             out.normal(point->normal());
+        if (const ReadAttributes* read = cx.readAttributesOf(e->objectId()))
+            WriteKeptPairs(out, read->layout);
     } else if (const AcDbDimension* dimension = AcDbDimension::cast(e)) {
         if (!cadhost::db::DimensionData::cast(e))
             return false;  // a bare dimension has no definition to write

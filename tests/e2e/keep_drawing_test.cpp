@@ -86,7 +86,7 @@ msp.add_text('centred', dxfattribs={'insert': (18, 60), 'halign': 1, 'valign': 2
 msp.add_text('mirrored', dxfattribs={'insert': (30, 60), 'text_generation_flag': 2})
 msp.add_text('fitted', dxfattribs={'insert': (40, 60), 'halign': 5, 'align_point': (50, 60)})
 msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED', 'thickness': 1.5})
-msp.add_point((5, 95), dxfattribs={'thickness': 2.5})
+msp.add_point((5, 95), dxfattribs={'thickness': 2.5, 'angle': 30})
 mark = doc.blocks.new('MARK')
 mark.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
 mark.add_line((0, 0), (2, 0), dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'in a block')])
@@ -96,7 +96,8 @@ msp.add_blockref('MARK', (200, 200), dxfattribs={'linetype': 'DASHED'})
 // The same in R12, which ezdxf writes without linetype scales: the file gets them.
 const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
                                       "post = lambda t: t.replace('  6\\nDASHED\\n', '  6\\nDASHED\\n 48\\n2.0\\n')";
-// In 2000 with lineweights too, and kinds of 2000 the host reads.
+// In 2000 with lineweights too, and kinds of 2000 the host reads (a hatch's
+// pattern is drawn from its lines, which the database does not hold).
 const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 50}\n" + kReadAttributes + R"(
 msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, flags=128, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
@@ -104,6 +105,10 @@ msp.add_mtext('more', dxfattribs={'style': 'ROMANS', 'insert': (0, 80), 'linewei
 msp.add_mtext('wrapped words', dxfattribs={'insert': (0, 100), 'width': 30, 'attachment_point': 5,
                                            'line_spacing_factor': 1.5, 'line_spacing_style': 2})
 msp.add_ellipse((120, 50), (10, 0), 0.5, dxfattribs=dashed)
+hatch = msp.add_hatch(dxfattribs=dashed)
+hatch.set_pattern_fill('ANSI31', scale=2.0, angle=30)
+hatch.paths.add_polyline_path([(130, 0), (150, 0), (150, 20)], is_closed=True)
+msp.add_hatch().paths.add_polyline_path([(160, 0), (170, 0), (170, 10)], is_closed=True)
 )";
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
