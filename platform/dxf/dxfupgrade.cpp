@@ -458,6 +458,36 @@ void KeepHatchPattern(const Pairs& record, ReadAttributes& read)
         read.pattern.push_back(record.items[i]);
 }
 
+// A hatch's loops as the file drew them where an edge is an ellipse or a
+// spline (edge type 3 or 4; a polyline loop's 72 is 0 or 1), which the
+// database holds as chords: from the loop count up to the hatch style,
+// without the entities a loop came from.
+void KeepHatchBoundary(const Pairs& record, ReadAttributes& read)
+{
+    const size_t start = record.after("AcDbHatch");
+    if (record.kind() != "HATCH" || start == 0)
+        return;
+    size_t first = start;
+    while (first < record.items.size() && record.items[first].first != 91)
+        ++first;
+    size_t end = first;
+    bool curved = false;
+    for (; end < record.items.size() && record.items[end].first != 75; ++end)
+        curved = curved || (record.items[end].first == 72 && ToInt(record.items[end].second) >= 3);
+    if (!curved || end == record.items.size())
+        return;
+    for (size_t i = first; i < end; ++i) {
+        const auto& [code, value] = record.items[i];
+        if (code == 97 && i + 1 < end && record.items[i + 1].first == 330) {
+            read.boundary.emplace_back(97, "0");  // the saved drawing has no handles of the file
+            while (i + 1 < end && record.items[i + 1].first == 330)
+                ++i;
+        } else {
+            read.boundary.emplace_back(code, value);
+        }
+    }
+}
+
 }  // namespace
 
 ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names)
@@ -465,6 +495,7 @@ ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const
     ReadAttributes read;
     KeepTextLayout(record, read);
     KeepHatchPattern(record, read);
+    KeepHatchBoundary(record, read);
     if (record.kind() == "POLYLINE" || record.kind() == "LWPOLYLINE")
         read.polylineFlags = record.integer(70, 0) & 128;
     UpgradedEntity entity;

@@ -118,15 +118,8 @@ void Polyline(const Out& out, const WriteContext& cx, const AcDbPolyline* e)
         out.normal(e->normal());
 }
 
-void Hatch(const Out& out, const WriteContext& cx, const AcDbHatch* e)
+void HatchLoops(const Out& out, const AcDbHatch* e)
 {
-    out.dxfString(100, "AcDbHatch");
-    out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
-    out.normal(e->normal());
-    std::wstring name = e->patternName();
-    out.wide(2, name.empty() ? std::wstring(L"SOLID") : name);
-    out.dxfInt(70, e->isSolidFill() ? 1 : 0);
-    out.dxfInt(71, e->associative() ? 1 : 0);
     out.dxfInt(91, e->numLoops());
     for (int k = 0; k < e->numLoops(); ++k) {
         Adesk::Int32 type = 0;
@@ -147,9 +140,24 @@ void Hatch(const Out& out, const WriteContext& cx, const AcDbHatch* e)
         }
         out.dxfInt(97, 0);
     }
+}
+
+void Hatch(const Out& out, const WriteContext& cx, const AcDbHatch* e)
+{
+    out.dxfString(100, "AcDbHatch");
+    out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
+    out.normal(e->normal());
+    std::wstring name = e->patternName();
+    out.wide(2, name.empty() ? std::wstring(L"SOLID") : name);
+    out.dxfInt(70, e->isSolidFill() ? 1 : 0);
+    out.dxfInt(71, e->associative() ? 1 : 0);
+    const ReadAttributes* read = cx.readAttributesOf(e->objectId());
+    if (read && !read->boundary.empty())
+        WriteKeptPairs(out, read->boundary);
+    else
+        HatchLoops(out, e);
     out.dxfInt(75, e->hatchStyle());
     out.dxfInt(76, e->patternType());
-    const ReadAttributes* read = cx.readAttributesOf(e->objectId());
     if (!e->isSolidFill() && read && !read->pattern.empty()) {
         WriteKeptPairs(out, read->pattern);
     } else if (!e->isSolidFill()) {

@@ -442,12 +442,16 @@ def layout(e):
     its alignment point where one of them uses it, and its generation flags;
     a multiline text's width, attachment, direction and line spacing; how a
     polyline's linetype meets its vertices; a hatch's pattern as drawn (its
-    angle, scale and lines); how a point's mark turns."""
+    angle, scale and lines) and its ellipse and spline edges; how a point's
+    mark turns."""
     d = e.dxf
     if e.dxftype() == "HATCH":
         lines = tuple(plain((l.angle, tuple(l.base_point), tuple(l.offset), tuple(l.dash_length_items)))
                       for l in e.pattern.lines) if e.pattern else ()
-        return (plain(float(d.get("pattern_angle", 0.0))), plain(float(d.get("pattern_scale", 1.0))), lines)
+        curved = tuple(plain(tuple(value for key, value in sorted(vars(edge).items()) if not key.startswith("_")))
+                       for path in e.paths for edge in getattr(path, "edges", ())
+                       if type(edge).__name__ in ("EllipseEdge", "SplineEdge"))
+        return (plain(float(d.get("pattern_angle", 0.0))), plain(float(d.get("pattern_scale", 1.0))), lines, curved)
     if e.dxftype() == "POINT":
         return plain(float(d.get("angle", 0.0)))
     if e.dxftype() == "TEXT":

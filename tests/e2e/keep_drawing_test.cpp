@@ -97,7 +97,8 @@ msp.add_blockref('MARK', (200, 200), dxfattribs={'linetype': 'DASHED'})
 const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
                                       "post = lambda t: t.replace('  6\\nDASHED\\n', '  6\\nDASHED\\n 48\\n2.0\\n')";
 // In 2000 with lineweights too, and kinds of 2000 the host reads (a hatch's
-// pattern is drawn from its lines, which the database does not hold).
+// pattern is drawn from its lines and its curved edges are curves, which
+// the database does not hold).
 const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 50}\n" + kReadAttributes + R"(
 msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, flags=128, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
@@ -109,6 +110,11 @@ hatch = msp.add_hatch(dxfattribs=dashed)
 hatch.set_pattern_fill('ANSI31', scale=2.0, angle=30)
 hatch.paths.add_polyline_path([(130, 0), (150, 0), (150, 20)], is_closed=True)
 msp.add_hatch().paths.add_polyline_path([(160, 0), (170, 0), (170, 10)], is_closed=True)
+bound = msp.add_hatch(dxfattribs={'associative': 1})
+curved = bound.paths.add_edge_path()
+curved.source_boundary_objects = [line.dxf.handle]
+curved.add_ellipse((180, 10), (10, 0), 0.5, 0, 180)
+curved.add_spline(control_points=[(170, 10), (175, 0), (185, 0), (190, 10)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
 )";
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
