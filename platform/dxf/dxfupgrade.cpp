@@ -414,7 +414,8 @@ namespace {
 const std::pair<int, double> kMTextLayout[] = {{41, 0.0}, {71, 1.0}, {72, 1.0}, {44, 1.0}, {73, 1.0}};
 
 // What places a text beyond its first point, where it is not the default:
-// the alignment point only with a justification that uses it; a point's angle.
+// the alignment point only with a justification that uses it; a point's
+// angle; a dimension's text rotation, attachment and line spacing.
 void KeepTextLayout(const Pairs& record, ReadAttributes& read)
 {
     const std::string& kind = record.kind();
@@ -422,6 +423,16 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
         for (const auto& [code, fallback] : kMTextLayout)
             if (const std::string* value = record.find(code); value && ToReal(*value) != fallback)
                 read.layout.emplace_back(code, *value);
+        return;
+    }
+    if (kind == "DIMENSION") {
+        // How its text is placed when it is drawn anew: the codes of its own
+        // part (the whole record in a file before R13, which has no parts).
+        const size_t start = record.after("AcDbDimension");
+        static const std::set<int> kTextCodes = {53, 51, 71, 72, 41};
+        for (size_t i = start; i < record.items.size() && record.items[i].first != 100; ++i)
+            if (kTextCodes.count(record.items[i].first))
+                read.layout.push_back(record.items[i]);
         return;
     }
     if (kind == "POINT" && record.real(50, 0.0) != 0.0)

@@ -42,7 +42,8 @@ struct UpgradedEntity {
 // text its justification, alignment point and generation flags (`layout`,
 // but the vertical justification, which goes in `layoutAfter`, a second
 // part of its record), of a multiline text its width, attachment, direction
-// and line spacing; of a patterned hatch its pattern's angle, scale and lines,
+// and line spacing, of a dimension its text's rotation, attachment and
+// line spacing; of a patterned hatch its pattern's angle, scale and lines,
 // of a hatch with an ellipse or spline edge its loops, of a point its angle.
 struct ReadAttributes {
     PairList common;

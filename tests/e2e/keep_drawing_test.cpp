@@ -87,6 +87,7 @@ msp.add_text('mirrored', dxfattribs={'insert': (30, 60), 'text_generation_flag':
 msp.add_text('fitted', dxfattribs={'insert': (40, 60), 'halign': 5, 'align_point': (50, 60)})
 msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED', 'thickness': 1.5})
 msp.add_point((5, 95), dxfattribs={'thickness': 2.5, 'angle': 30})
+msp.add_linear_dim(base=(0, -10), p1=(0, -5), p2=(30, -5), dxfattribs={'text_rotation': 30}).render()
 mark = doc.blocks.new('MARK')
 mark.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
 mark.add_line((0, 0), (2, 0), dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'in a block')])
