@@ -93,6 +93,8 @@ bool WriteDimension(const Out& out, const WriteContext& cx, const AcDbDimension*
     // 32: the block belongs to this dimension alone.
     out.dxfInt(70, type | (block != cx.blockNames.end() ? 32 : 0) | (type == 6 && e->isUsingXAxis() ? 64 : 0));
     out.wide(1, e->textString());
+    if (const ReadAttributes* read = cx.readAttributesOf(dimension->objectId()))
+        WriteKeptPairs(out, read->layout);
     out.wide(3, e->dimensionStyleName());
     if (!(n.x == 0.0 && n.y == 0.0 && n.z == 1.0))
         out.normal(n);

@@ -414,7 +414,8 @@ namespace {
 const std::pair<int, double> kMTextLayout[] = {{41, 0.0}, {71, 1.0}, {72, 1.0}, {44, 1.0}, {73, 1.0}};
 
 // What places a text beyond its first point, where it is not the default:
-// the alignment point only with a justification that uses it.
+// the alignment point only with a justification that uses it; a point's
+// angle; a dimension's text rotation, attachment and line spacing.
 void KeepTextLayout(const Pairs& record, ReadAttributes& read)
 {
     const std::string& kind = record.kind();
@@ -424,6 +425,18 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
                 read.layout.emplace_back(code, *value);
         return;
     }
+    if (kind == "DIMENSION") {
+        // How its text is placed when it is drawn anew: the codes of its own
+        // part (the whole record in a file before R13, which has no parts).
+        const size_t start = record.after("AcDbDimension");
+        static const std::set<int> kTextCodes = {53, 51, 71, 72, 41};
+        for (size_t i = start; i < record.items.size() && record.items[i].first != 100; ++i)
+            if (kTextCodes.count(record.items[i].first))
+                read.layout.push_back(record.items[i]);
+        return;
+    }
+    if (kind == "POINT" && record.real(50, 0.0) != 0.0)
+        read.layout.emplace_back(50, record.text(50));  // how its mark turns
     if (kind != "TEXT")
         return;
     const int flags = record.integer(71, 0), across = record.integer(72, 0), upright = record.integer(73, 0);
@@ -441,12 +454,59 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
         read.layoutAfter.emplace_back(73, std::to_string(upright));
 }
 
+// A patterned hatch's pattern as the file drew it (the database keeps only
+// its name): the codes after the pattern type, up to what no reader draws.
+void KeepHatchPattern(const Pairs& record, ReadAttributes& read)
+{
+    static const std::set<int> kPatternCodes = {52, 41, 77, 78, 53, 43, 44, 45, 46, 79, 49};
+    const size_t start = record.after("AcDbHatch");
+    if (record.kind() != "HATCH" || start == 0 || record.integer(70, 1, start) != 0)
+        return;
+    size_t i = start;
+    while (i < record.items.size() && record.items[i].first != 76)
+        ++i;
+    for (++i; i < record.items.size() && kPatternCodes.count(record.items[i].first); ++i)
+        read.pattern.push_back(record.items[i]);
+}
+
+// A hatch's loops as the file drew them where an edge is an ellipse or a
+// spline (edge type 3 or 4; a polyline loop's 72 is 0 or 1), which the
+// database holds as chords: from the loop count up to the hatch style,
+// without the entities a loop came from.
+void KeepHatchBoundary(const Pairs& record, ReadAttributes& read)
+{
+    const size_t start = record.after("AcDbHatch");
+    if (record.kind() != "HATCH" || start == 0)
+        return;
+    size_t first = start;
+    while (first < record.items.size() && record.items[first].first != 91)
+        ++first;
+    size_t end = first;
+    bool curved = false;
+    for (; end < record.items.size() && record.items[end].first != 75; ++end)
+        curved = curved || (record.items[end].first == 72 && ToInt(record.items[end].second) >= 3);
+    if (!curved || end == record.items.size())
+        return;
+    for (size_t i = first; i < end; ++i) {
+        const auto& [code, value] = record.items[i];
+        if (code == 97 && i + 1 < end && record.items[i + 1].first == 330) {
+            read.boundary.emplace_back(97, "0");  // the saved drawing has no handles of the file
+            while (i + 1 < end && record.items[i + 1].first == 330)
+                ++i;
+        } else {
+            read.boundary.emplace_back(code, value);
+        }
+    }
+}
+
 }  // namespace
 
 ReadAttributes KeepReadAttributes(const Pairs& record, const RawFile& raw, const TableNames& names)
 {
     ReadAttributes read;
     KeepTextLayout(record, read);
+    KeepHatchPattern(record, read);
+    KeepHatchBoundary(record, read);
     if (record.kind() == "POLYLINE" || record.kind() == "LWPOLYLINE")
         read.polylineFlags = record.integer(70, 0) & 128;
     UpgradedEntity entity;

@@ -42,19 +42,22 @@ struct UpgradedEntity {
 // text its justification, alignment point and generation flags (`layout`,
 // but the vertical justification, which goes in `layoutAfter`, a second
 // part of its record), of a multiline text its width, attachment, direction
-// and line spacing.
+// and line spacing, of a dimension its text's rotation, attachment and
+// line spacing; of a patterned hatch its pattern's angle, scale and lines,
+// of a hatch with an ellipse or spline edge its loops, of a point its angle.
 struct ReadAttributes {
     PairList common;
     std::string style;
     std::string thickness;
     PairList layout, layoutAfter;
+    PairList pattern, boundary;
     int polylineFlags = 0;  // a polyline's flags the database keeps none of (its linetype run through vertices)
     PairList xdata;
     std::set<std::string> appIds;
     bool empty() const
     {
         return common.empty() && style.empty() && thickness.empty() && layout.empty() && layoutAfter.empty() &&
-               polylineFlags == 0 && xdata.empty();
+               pattern.empty() && boundary.empty() && polylineFlags == 0 && xdata.empty();
     }
 };
 

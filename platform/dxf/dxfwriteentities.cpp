@@ -118,15 +118,8 @@ void Polyline(const Out& out, const WriteContext& cx, const AcDbPolyline* e)
         out.normal(e->normal());
 }
 
-void Hatch(const Out& out, const AcDbHatch* e)
+void HatchLoops(const Out& out, const AcDbHatch* e)
 {
-    out.dxfString(100, "AcDbHatch");
-    out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
-    out.normal(e->normal());
-    std::wstring name = e->patternName();
-    out.wide(2, name.empty() ? std::wstring(L"SOLID") : name);
-    out.dxfInt(70, e->isSolidFill() ? 1 : 0);
-    out.dxfInt(71, e->associative() ? 1 : 0);
     out.dxfInt(91, e->numLoops());
     for (int k = 0; k < e->numLoops(); ++k) {
         Adesk::Int32 type = 0;
@@ -147,10 +140,28 @@ void Hatch(const Out& out, const AcDbHatch* e)
         }
         out.dxfInt(97, 0);
     }
+}
+
+void Hatch(const Out& out, const WriteContext& cx, const AcDbHatch* e)
+{
+    out.dxfString(100, "AcDbHatch");
+    out.point(10, AcGePoint3d(0.0, 0.0, e->elevation()));
+    out.normal(e->normal());
+    std::wstring name = e->patternName();
+    out.wide(2, name.empty() ? std::wstring(L"SOLID") : name);
+    out.dxfInt(70, e->isSolidFill() ? 1 : 0);
+    out.dxfInt(71, e->associative() ? 1 : 0);
+    const ReadAttributes* read = cx.readAttributesOf(e->objectId());
+    if (read && !read->boundary.empty())
+        WriteKeptPairs(out, read->boundary);
+    else
+        HatchLoops(out, e);
     out.dxfInt(75, e->hatchStyle());
     out.dxfInt(76, e->patternType());
-    if (!e->isSolidFill()) {
-        // The pattern's lines are not kept; one line at 45 degrees stands for them.
+    if (!e->isSolidFill() && read && !read->pattern.empty()) {
+        WriteKeptPairs(out, read->pattern);
+    } else if (!e->isSolidFill()) {
+        // The database holds no pattern lines; one line at 45 degrees stands for them.
         out.dxfReal(52, 0.0);
         out.dxfReal(41, 1.0);
         out.dxfInt(77, 0);
@@ -313,7 +324,7 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         Write3dPolyline(out, cx, pl3, paperSpace);
     } else if (const AcDbHatch* hatch = AcDbHatch::cast(e)) {
         Common(out, cx, e, "HATCH", owner, paperSpace);
-        Hatch(out, hatch);
+        Hatch(out, cx, hatch);
     } else if (const AcDbWipeout* wipeout = AcDbWipeout::cast(e)) {
         if (wipeout->clipBoundary().length() < 2)
             return false;
@@ -331,6 +342,8 @@ bool WriteEntity(const Out& out, const WriteContext& cx, const AcDbEntity* e, Ad
         WriteReadThickness(out, cx, e);
         if (!IsDefaultNormal(point->normal()))
             out.normal(point->normal());
+        if (const ReadAttributes* read = cx.readAttributesOf(e->objectId()))
+            WriteKeptPairs(out, read->layout);
     } else if (const AcDbDimension* dimension = AcDbDimension::cast(e)) {
         if (!cadhost::db::DimensionData::cast(e))
             return false;  // a bare dimension has no definition to write

@@ -312,6 +312,8 @@ TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
              Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 30\n71 5\n72 1\n44 1.5\n1 w",
                   "41 30\n71 5\n44 1.5\n", ""},
              Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 0\n71 1\n1 w", "", ""},
+             Case{"0 POINT\n8 0\n10 1\n20 1\n50 30", "50 30\n", ""},
+             Case{"0 POINT\n8 0\n10 1\n20 1\n50 0", "", ""},
          }) {
         const std::vector<Pairs> records = Records(c.record);
         RawFile raw;
@@ -319,6 +321,37 @@ TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
         const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
         EXPECT_EQ(Body(read.layout), c.layout) << c.record;
         EXPECT_EQ(Body(read.layoutAfter), c.after) << c.record;
+    }
+}
+
+// A hatch's pattern lines and curved loops, which the database does not
+// hold, as the file gave them; a loop's links to the entities it came from,
+// handles of the file, are not kept.
+TEST(ReadAttributes, KeepWhatAHatchDrawsThatTheDatabaseDoesNot)
+{
+    const std::string head = "0 HATCH\n100 AcDbEntity\n8 0\n100 AcDbHatch\n10 0\n20 0\n30 0\n210 0\n220 0\n230 1\n";
+    const std::string square = "91 1\n92 3\n72 1\n73 1\n93 3\n10 0\n20 0\n42 0.5\n10 5\n20 0\n42 0\n10 5\n20 5\n42 0\n97 0\n";
+    const std::string curved = "91 1\n92 1\n93 2\n72 3\n10 5\n20 5\n11 2\n21 0\n40 0.5\n50 0\n51 180\n73 1\n"
+                               "72 1\n10 3\n20 5\n11 7\n21 5\n97 1\n330 2F\n";
+    const std::string lines = "52 30\n41 2\n77 0\n78 1\n53 75\n43 0\n44 0\n45 -6.1\n46 1.6\n79 2\n49 1\n49 -0.5\n";
+    struct Case {
+        std::string record, pattern, boundary;
+    };
+    for (const Case& c : {
+             Case{head + "2 SOLID\n70 1\n71 0\n" + square + "75 0\n76 1\n98 0", "", ""},
+             Case{head + "2 ANSI31\n70 0\n71 0\n" + square + "75 1\n76 1\n" + lines + "47 0.1\n98 1\n10 1\n20 1",
+                  lines, ""},
+             Case{head + "2 ANSI31\n70 0\n71 0\n" + square + "75 0\n76 1\n98 0", "", ""},  // no lines to keep
+             Case{head + "2 SOLID\n70 1\n71 1\n" + curved + "75 0\n76 1\n98 0", "",
+                  "91 1\n92 1\n93 2\n72 3\n10 5\n20 5\n11 2\n21 0\n40 0.5\n50 0\n51 180\n73 1\n"
+                  "72 1\n10 3\n20 5\n11 7\n21 5\n97 0\n"},
+         }) {
+        const std::vector<Pairs> records = Records(c.record.c_str());
+        RawFile raw;
+        raw.version = "AC1015";
+        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        EXPECT_EQ(Body(read.pattern), c.pattern) << c.record;
+        EXPECT_EQ(Body(read.boundary), c.boundary) << c.record;
     }
 }
 

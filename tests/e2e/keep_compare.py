@@ -21,7 +21,8 @@ handles, the entities of kinds the host does not read keep theirs; a handle
 in extension data names in OUT what it named in IN (by kind, layer and
 place); where nothing is lost, each block and space holds its entities in
 IN's order (what OUT adds after them), with the linetype, linetype scale,
-lineweight, thickness, text style and extension data IN gave them; and for IN older than R13, its header variables of 2000 come back
+lineweight, thickness, text style, layout (a text's, a hatch's pattern, a point's
+angle, a dimension's text) and extension data IN gave them; and for IN older than R13, its header variables of 2000 come back
 with their values (OUT's header holds only variables of 2000), and so do
 its views, coordinate systems, viewport configurations, applications and
 dimension styles with their values. A drawing
@@ -440,8 +441,22 @@ def layout(e):
     """What places a text beyond its first point: a text's justification,
     its alignment point where one of them uses it, and its generation flags;
     a multiline text's width, attachment, direction and line spacing; how a
-    polyline's linetype meets its vertices."""
+    polyline's linetype meets its vertices; a hatch's pattern as drawn (its
+    angle, scale and lines) and its ellipse and spline edges; how a point's
+    mark turns; a dimension's text rotation, attachment and line spacing."""
     d = e.dxf
+    if e.dxftype() == "HATCH":
+        lines = tuple(plain((l.angle, tuple(l.base_point), tuple(l.offset), tuple(l.dash_length_items)))
+                      for l in e.pattern.lines) if e.pattern else ()
+        curved = tuple(plain(tuple(value for key, value in sorted(vars(edge).items()) if not key.startswith("_")))
+                       for path in e.paths for edge in getattr(path, "edges", ())
+                       if type(edge).__name__ in ("EllipseEdge", "SplineEdge"))
+        return (plain(float(d.get("pattern_angle", 0.0))), plain(float(d.get("pattern_scale", 1.0))), lines, curved)
+    if e.dxftype() == "POINT":
+        return plain(float(d.get("angle", 0.0)))
+    if e.dxftype() == "DIMENSION":  # how its text is placed when drawn anew
+        return (plain(float(d.get("text_rotation", 0.0))), d.get("attachment_point", 1), d.get("line_spacing_style", 1),
+                plain(float(d.get("line_spacing_factor", 1.0))), plain(float(d.get("horizontal_direction", 0.0))))
     if e.dxftype() == "TEXT":
         across, upright = d.get("halign", 0), d.get("valign", 0)
         point = plain(tuple(d.get("align_point", (0, 0, 0)))) if across or upright else None

@@ -86,7 +86,8 @@ msp.add_text('centred', dxfattribs={'insert': (18, 60), 'halign': 1, 'valign': 2
 msp.add_text('mirrored', dxfattribs={'insert': (30, 60), 'text_generation_flag': 2})
 msp.add_text('fitted', dxfattribs={'insert': (40, 60), 'halign': 5, 'align_point': (50, 60)})
 msp.add_line((0, 90), (10, 90), dxfattribs={'linetype': 'UNDEFINED', 'thickness': 1.5})
-msp.add_point((5, 95), dxfattribs={'thickness': 2.5})
+msp.add_point((5, 95), dxfattribs={'thickness': 2.5, 'angle': 30})
+msp.add_linear_dim(base=(0, -10), p1=(0, -5), p2=(30, -5), dxfattribs={'text_rotation': 30}).render()
 mark = doc.blocks.new('MARK')
 mark.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
 mark.add_line((0, 0), (2, 0), dxfattribs=dashed).set_xdata('OTHERAPP', [(1000, 'in a block')])
@@ -96,7 +97,9 @@ msp.add_blockref('MARK', (200, 200), dxfattribs={'linetype': 'DASHED'})
 // The same in R12, which ezdxf writes without linetype scales: the file gets them.
 const std::string kReadAttributesR12 = "extra = {}\n" + kReadAttributes +
                                       "post = lambda t: t.replace('  6\\nDASHED\\n', '  6\\nDASHED\\n 48\\n2.0\\n')";
-// In 2000 with lineweights too, and kinds of 2000 the host reads.
+// In 2000 with lineweights too, and kinds of 2000 the host reads (a hatch's
+// pattern is drawn from its lines and its curved edges are curves, which
+// the database does not hold).
 const std::string kReadAttributes2000 = "extra = {'ltscale': 2.0, 'lineweight': 50}\n" + kReadAttributes + R"(
 msp.add_lwpolyline([(100, 50), (110, 50), (110, 60)], dxfattribs=dict(thickness=6, flags=128, **dashed)).set_xdata('OTHERAPP', [(1005, ring.dxf.handle)])
 msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={'lineweight': 25})
@@ -104,6 +107,15 @@ msp.add_mtext('more', dxfattribs={'style': 'ROMANS', 'insert': (0, 80), 'linewei
 msp.add_mtext('wrapped words', dxfattribs={'insert': (0, 100), 'width': 30, 'attachment_point': 5,
                                            'line_spacing_factor': 1.5, 'line_spacing_style': 2})
 msp.add_ellipse((120, 50), (10, 0), 0.5, dxfattribs=dashed)
+hatch = msp.add_hatch(dxfattribs=dashed)
+hatch.set_pattern_fill('ANSI31', scale=2.0, angle=30)
+hatch.paths.add_polyline_path([(130, 0), (150, 0), (150, 20)], is_closed=True)
+msp.add_hatch().paths.add_polyline_path([(160, 0), (170, 0), (170, 10)], is_closed=True)
+bound = msp.add_hatch(dxfattribs={'associative': 1})
+curved = bound.paths.add_edge_path()
+curved.source_boundary_objects = [line.dxf.handle]
+curved.add_ellipse((180, 10), (10, 0), 0.5, 0, 180)
+curved.add_spline(control_points=[(170, 10), (175, 0), (185, 0), (190, 10)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
 )";
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
@@ -231,6 +243,12 @@ line = msp.add_line((0, 50), (10, 60))
 line.set_xdata('OTHERAPP', [(1000, 'kept'), (1040, 1.5), (1070, 7)])
 xd = line.new_extension_dict()
 xd.add_xrecord('OTHERAPP_DATA').reset([(1, 'a'), (40, 2.0)]))"},
+        // A true colour is a change only where the command made one: these stay as read.
+        KeepCase{"true_colour", "R2013", R"(doc.appids.new('OTHERAPP')
+doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1], description='Dashed __ __')
+tinted = {'true_color': 0x123456, 'linetype': 'DASHED', 'lineweight': 35, 'thickness': 2}
+msp.add_circle((80, 20), 5, dxfattribs=tinted).set_xdata('OTHERAPP', [(1000, 'tinted')])
+msp.add_line((50, 0), (60, 10), dxfattribs=dict(color=5, **tinted)).set_xdata('OTHERAPP', [(1040, 2.5)]))", 2},
         KeepCase{"foreign_dictionaries", "R2013", R"(d = doc.rootdict.add_new_dict('OTHERAPP_DICT')
 d.add_dict_var('SETTING', 'value')
 d.add_xrecord('RECORD').reset([(1, 'text'), (70, 3)]))"},
