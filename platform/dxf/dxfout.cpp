@@ -137,7 +137,7 @@ void WriteKeptPairs(const Out& out, const PairList& pairs)
         if (IsTextCode(code))
             out.wide(code, FromUtf8(value));
         else
-            out.dxfString(code, value);
+            out.dxfString(code, PortableValue(code, value));
     }
 }
 
@@ -156,7 +156,7 @@ int ReadPolylineFlags(const WriteContext& context, const AcDbEntity* entity)
 void WriteReadThickness(const Out& out, const WriteContext& context, const AcDbEntity* entity)
 {
     if (const ReadAttributes* read = context.readAttributesOf(entity->objectId()); read && !read->thickness.empty())
-        out.dxfString(39, read->thickness);
+        out.dxfString(39, PortableValue(39, read->thickness));
 }
 
 }  // namespace dxf

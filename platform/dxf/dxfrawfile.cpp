@@ -301,6 +301,45 @@ bool HasHighBytes(const std::string& s)
 
 bool IsTextCode(int code) { return BinaryTypeOf(code) == Binary::Text; }
 
+std::string PortableValue(int code, const std::string& value)
+{
+    if (BinaryTypeOf(code) != Binary::Real)
+        return value;
+    // Spaces around, a sign, digits with at most one point, an exponent.
+    size_t i = value.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return value;
+    if (value[i] == '+' || value[i] == '-')
+        ++i;
+    bool digits = false, point = false;
+    for (; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits && i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < value.size() && (value[j] == '+' || value[j] == '-'))
+            ++j;
+        const size_t exponent = j;
+        while (j < value.size() && value[j] >= '0' && value[j] <= '9')
+            ++j;
+        i = j > exponent ? j : i;
+    }
+    while (i < value.size() && value[i] == ' ')
+        ++i;
+    if (digits && i == value.size())
+        return value;
+    std::string text = RealText(std::strtod(value.c_str(), nullptr));
+    if (text.find_first_of(".eEn") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
 bool IsBinaryDxf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -47,5 +47,10 @@ struct TextEncoding {
 // Whether the code is one whose value is text (not a number) in a DXF file.
 bool IsTextCode(int code);
 
+// A value as read, for writing again: a real in a form other than a plain
+// decimal (a hexadecimal one, which the C library reads and other readers
+// refuse) is written as the decimal of its number; anything else as it is.
+std::string PortableValue(int code, const std::string& value);
+
 }  // namespace dxf
 }  // namespace cadhost

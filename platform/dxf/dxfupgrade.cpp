@@ -9,6 +9,7 @@
 #include "dxf/dxfreadgroups.h"
 
 #include <cctype>
+#include <map>
 
 namespace cadhost {
 namespace dxf {
@@ -240,12 +241,15 @@ bool UpgradeRecord(const Pairs& r, const Form& form, const RawFile& raw, const T
         (late ? second : first).emplace_back(code, value);
         return true;
     });
-    if (!taken || (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers)))
+    if (!taken)
         return false;
+    // Before a viewport's view joins its points: the view's codes are not points of the record.
     if (!elevation.empty()) {
         RaiseToElevation(first, r, elevation);
         RaiseToElevation(second, r, elevation);
     }
+    if (out.kind == "VIEWPORT" && !ViewportData(xdata, first, entity.layers))
+        return false;
     out.layersByName = out.kind == "VIEWPORT";
 
     out.body.emplace_back(100, "AcDbEntity");
@@ -428,11 +432,14 @@ void KeepTextLayout(const Pairs& record, ReadAttributes& read)
     if (kind == "DIMENSION") {
         // How its text is placed when it is drawn anew: the codes of its own
         // part (the whole record in a file before R13, which has no parts).
+        // Each code with the value a reader takes where it is absent.
+        static const std::map<int, double> kTextCodes = {{53, 0.0}, {51, 0.0}, {71, 5.0}, {72, 1.0}, {41, 1.0}};
         const size_t start = record.after("AcDbDimension");
-        static const std::set<int> kTextCodes = {53, 51, 71, 72, 41};
-        for (size_t i = start; i < record.items.size() && record.items[i].first != 100; ++i)
-            if (kTextCodes.count(record.items[i].first))
+        for (size_t i = start; i < record.items.size() && record.items[i].first != 100; ++i) {
+            const auto code = kTextCodes.find(record.items[i].first);
+            if (code != kTextCodes.end() && ToReal(record.items[i].second) != code->second)
                 read.layout.push_back(record.items[i]);
+        }
         return;
     }
     if (kind == "POINT" && record.real(50, 0.0) != 0.0)

@@ -543,7 +543,7 @@ void Drawing::keptPair(const Out& out, int code, const std::string& value) const
     } else if (IsTextCode(code)) {
         out.wide(code, FromUtf8(value));
     } else {
-        out.dxfString(code, value);
+        out.dxfString(code, PortableValue(code, value));
     }
 }
 

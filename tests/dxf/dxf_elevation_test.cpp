@@ -6,6 +6,8 @@
 #include "db/dbhost.h"
 #include "db/dbsolid.h"
 #include "dxf/dxfio.h"
+#include "dxf/dxfkept.h"
+#include "dxf_ezdxf_trip.h"
 #include "dxf_test_util.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,43 @@ TEST(DxfElevation, RaisesThePointsThatHaveNoHeightOfTheirOwn)
     AcDbDatabase again(true, true);
     ASSERT_TRUE(cadhost::ReadDxf(out, &again, error, report)) << cadhost::ToUtf8(error);
     EXPECT_EQ(Heights(again), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A height or thickness given as a hexadecimal number, which the reader
+// takes, is saved as a decimal that other readers take too.
+TEST(DxfElevation, NumbersInOtherFormsAreSavedAsDecimals)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+    const auto dir = ScratchDir("elevation_hex");
+    const std::string in = (dir / "in.dxf").string(), out = (dir / "out.dxf").string();
+    WriteAll(in, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                 "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n39\n0x1p1\n40\n3\n"
+                 "0\nTEXT\n8\n0\n38\n 0x1p2 \n10\n1\n20\n1\n40\n1\n1\nnote\n72\n1\n11\n5\n21\n5\n"
+                 "0\n3DFACE\n8\n0\n38\n0x1p3\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n"
+                 "0\nENDSEC\n0\nEOF\n");
+    AcDbDatabase db(true, true);
+    std::wstring error;
+    cadhost::ReadReport report;
+    cadhost::dxf::KeptDrawing kept;
+    ASSERT_TRUE(cadhost::ReadDxf(in, &db, error, report, &kept)) << cadhost::ToUtf8(error);
+    ASSERT_TRUE(cadhost::WriteDxf(out, &db, error, &kept)) << cadhost::ToUtf8(error);
+    const std::string printed = EzdxfPrints(dir, R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    if e.dxftype() == 'CIRCLE':
+        print('circle', e.dxf.thickness)
+    elif e.dxftype() == 'TEXT':
+        print('text', e.dxf.insert.z, e.dxf.align_point.z)
+    else:
+        print('face', e.dxf.vtx0.z, e.dxf.vtx2.z)
+)",
+                                            out);
+    EXPECT_EQ(printed, "circle 2.0\ntext 4.0 4.0\nface 8.0 8.0\n");
 }
 
 }  // namespace

@@ -185,6 +185,13 @@ TEST(UpgradedForm, ViewportTakesItsViewFromTheExtensionData)
     EXPECT_TRUE(entity.records[0].layersByName);
     EXPECT_FALSE(Upgrade(head + "1003 HIDDEN\n1002 }", entity)) << "the data is not closed";
     EXPECT_FALSE(Upgrade("0 VIEWPORT\n8 0\n10 50\n20 50\n30 0\n40 80\n41 60\n68 1\n69 2", entity)) << "no view";
+    // Raised by an elevation before R11: its centre takes it, the view codes do not.
+    const std::string raised = "0 VIEWPORT\n67 1\n8 0\n38 5\n10 50\n20 50\n40 80\n41 60\n68 1\n69 2\n" + view;
+    ASSERT_TRUE(Upgrade(raised + "1002 }\n1002 }", entity));
+    EXPECT_EQ(Body(entity.records[0].body),
+              "100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n30 5\n40 80\n41 60\n68 1\n69 2\n"
+              "12 20\n22 15\n13 0\n23 0\n14 10\n24 10\n15 5\n25 5\n16 0\n26 0\n36 1\n17 1\n27 2\n37 3\n"
+              "42 50\n43 0\n44 0\n45 40\n50 0\n51 10\n72 500\n90 480\n1 \n281 0\n71 0\n");
     // One of R13 or R14 has its markers, and the same view.
     ASSERT_TRUE(Upgrade("0 VIEWPORT\n5 3A\n330 1B\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n10 50\n20 50\n"
                         "30 0\n40 80\n41 60\n68 1\n69 2\n" + view + "1002 }\n1002 }",
@@ -312,6 +319,13 @@ TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
              Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 30\n71 5\n72 1\n44 1.5\n1 w",
                   "41 30\n71 5\n44 1.5\n", ""},
              Case{"0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 0\n20 0\n41 0\n71 1\n1 w", "", ""},
+             // A dimension's text placement, where it differs from what a reader takes without it.
+             Case{"0 DIMENSION\n100 AcDbEntity\n8 0\n100 AcDbDimension\n2 *D1\n10 0\n20 0\n70 0\n71 5\n72 1\n"
+                  "41 1.0\n53 0\n51 0\n1 <>\n100 AcDbAlignedDimension\n13 0\n23 0",
+                  "", ""},
+             Case{"0 DIMENSION\n100 AcDbEntity\n8 0\n100 AcDbDimension\n2 *D1\n10 0\n20 0\n70 0\n71 1\n53 30\n"
+                  "1 <>\n100 AcDbAlignedDimension\n41 7",
+                  "71 1\n53 30\n", ""},
              Case{"0 POINT\n8 0\n10 1\n20 1\n50 30", "50 30\n", ""},
              Case{"0 POINT\n8 0\n10 1\n20 1\n50 0", "", ""},
          }) {
@@ -353,6 +367,26 @@ TEST(ReadAttributes, KeepWhatAHatchDrawsThatTheDatabaseDoesNot)
         EXPECT_EQ(Body(read.pattern), c.pattern) << c.record;
         EXPECT_EQ(Body(read.boundary), c.boundary) << c.record;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers a file gave are written again as they are unless other readers
+// would refuse their form.
+TEST(PortableValue, RewritesOnlyRealsThatAreNotPlainDecimals)
+{
+    using cadhost::dxf::PortableValue;
+    const std::pair<const char*, const char*> reals[] = {
+        {"2.5", "2.5"}, {"  -1.5e-3 ", "  -1.5e-3 "}, {"1.", "1."}, {".5", ".5"}, {"+7E+2", "+7E+2"},
+        {"0x1p1", "2.0"}, {" 0x1p2 ", "4.0"}, {"1e", "1.0"}, {"0X.8p1", "1.0"}};
+    for (const auto& [in, out] : reals)
+        EXPECT_EQ(PortableValue(39, in), out) << in;
+    // Codes of integers and of text are left alone.
+    EXPECT_EQ(PortableValue(70, " 0x10"), " 0x10");
+    EXPECT_EQ(PortableValue(1, "0x1p1"), "0x1p1");
+    EXPECT_EQ(PortableValue(1040, "0x1p3"), "8.0");
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ def layout(e):
     if e.dxftype() == "POINT":
         return plain(float(d.get("angle", 0.0)))
     if e.dxftype() == "DIMENSION":  # how its text is placed when drawn anew
-        return (plain(float(d.get("text_rotation", 0.0))), d.get("attachment_point", 1), d.get("line_spacing_style", 1),
+        return (plain(float(d.get("text_rotation", 0.0))), d.get("attachment_point", 5), d.get("line_spacing_style", 1),
                 plain(float(d.get("line_spacing_factor", 1.0))), plain(float(d.get("horizontal_direction", 0.0))))
     if e.dxftype() == "TEXT":
         across, upright = d.get("halign", 0), d.get("valign", 0)
