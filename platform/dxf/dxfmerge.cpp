@@ -11,7 +11,6 @@
 #include "base/hostio.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdlib>
 #include <set>
 
@@ -21,13 +20,6 @@ namespace dxf {
 namespace {
 
 Adesk::UInt64 Hex(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 16); }
-
-std::string HexText(Adesk::UInt64 h)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
-    return buffer;
-}
 
 bool IsFollower(const std::string& kind) { return kind == "VERTEX" || kind == "SEQEND" || kind == "ATTRIB"; }
 

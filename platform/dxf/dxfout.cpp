@@ -44,12 +44,7 @@ void Out::dxfReal(int gc, double value) const
     // Equal doubles, bit for bit, are what equal texts below stand for.
     if (m_print)
         return printNumber('r', gc, value);
-    // The shortest text that reads back as the same double.
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    if (std::strtod(buffer, nullptr) != value)
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    if (!std::strpbrk(buffer, ".eEn"))
-        std::strcat(buffer, ".0");
+    ShortestRealText(value, buffer, true);
     line(gc, buffer);
 }
 
@@ -68,9 +63,14 @@ void Out::handle64(int gc, Adesk::UInt64 h) const
 {
     if (m_print)
         return printNumber('h', gc, h);
+    line(gc, HexText(h).c_str());
+}
+
+std::string HexText(Adesk::UInt64 h)
+{
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
-    line(gc, buffer);
+    return buffer;
 }
 
 void Out::dxfString(int gc, const char* value) const { line(gc, value ? value : ""); }
@@ -131,14 +131,18 @@ const ReadAttributes* WriteContext::readAttributesOf(AcDbObjectId id) const
     return it == readAttributes.end() ? nullptr : &it->second;
 }
 
+void WriteKeptPair(const Out& out, int code, const std::string& value)
+{
+    if (IsTextCode(code))
+        out.wide(code, FromUtf8(value));
+    else
+        out.dxfString(code, PortableValue(code, value));
+}
+
 void WriteKeptPairs(const Out& out, const PairList& pairs)
 {
-    for (const auto& [code, value] : pairs) {
-        if (IsTextCode(code))
-            out.wide(code, FromUtf8(value));
-        else
-            out.dxfString(code, PortableValue(code, value));
-    }
+    for (const auto& [code, value] : pairs)
+        WriteKeptPair(out, code, value);
 }
 
 void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbEntity* entity)
@@ -156,7 +160,7 @@ int ReadPolylineFlags(const WriteContext& context, const AcDbEntity* entity)
 void WriteReadThickness(const Out& out, const WriteContext& context, const AcDbEntity* entity)
 {
     if (const ReadAttributes* read = context.readAttributesOf(entity->objectId()); read && !read->thickness.empty())
-        out.dxfString(39, PortableValue(39, read->thickness));
+        WriteKeptPair(out, 39, read->thickness);
 }
 
 }  // namespace dxf

@@ -44,9 +44,7 @@ Binary BinaryTypeOf(int code)
 std::string RealText(double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    if (std::strtod(buffer, nullptr) != v)
-        std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    ShortestRealText(v, buffer, false);
     return buffer;
 }
 
@@ -301,43 +299,32 @@ bool HasHighBytes(const std::string& s)
 
 bool IsTextCode(int code) { return BinaryTypeOf(code) == Binary::Text; }
 
+void ShortestRealText(double v, char (&buffer)[64], bool decimal)
+{
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    if (std::strtod(buffer, nullptr) != v)
+        std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    if (decimal && !std::strpbrk(buffer, ".eEn"))
+        std::strcat(buffer, ".0");
+}
+
 std::string PortableValue(int code, const std::string& value)
 {
     if (BinaryTypeOf(code) != Binary::Real)
         return value;
-    // Spaces around, a sign, digits with at most one point, an exponent.
-    size_t i = value.find_first_not_of(' ');
-    if (i == std::string::npos)
+    // A plain decimal, spaces around it allowed: what the C library reads
+    // whole, written with digits, sign, point and exponent only.
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos)
         return value;
-    if (value[i] == '+' || value[i] == '-')
-        ++i;
-    bool digits = false, point = false;
-    for (; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c >= '0' && c <= '9')
-            digits = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits && i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < value.size() && (value[j] == '+' || value[j] == '-'))
-            ++j;
-        const size_t exponent = j;
-        while (j < value.size() && value[j] >= '0' && value[j] <= '9')
-            ++j;
-        i = j > exponent ? j : i;
-    }
-    while (i < value.size() && value[i] == ' ')
-        ++i;
-    if (digits && i == value.size())
+    const std::string number = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    char* end = nullptr;
+    const double parsed = std::strtod(number.c_str(), &end);
+    if (end == number.c_str() + number.size() && number.find_first_not_of("0123456789+-.eE") == std::string::npos)
         return value;
-    std::string text = RealText(std::strtod(value.c_str(), nullptr));
-    if (text.find_first_of(".eEn") == std::string::npos)
-        text += ".0";
-    return text;
+    char buffer[64];
+    ShortestRealText(parsed, buffer, true);
+    return buffer;
 }
 
 bool IsBinaryDxf(const std::string& path)

@@ -47,6 +47,10 @@ struct TextEncoding {
 // Whether the code is one whose value is text (not a number) in a DXF file.
 bool IsTextCode(int code);
 
+// The shortest text that reads back as the same double; with ".0" where it
+// would read as an integer, if `decimal` (as the writer gives reals).
+void ShortestRealText(double v, char (&buffer)[64], bool decimal);
+
 // A value as read, for writing again: a real in a form other than a plain
 // decimal (a hexadecimal one, which the C library reads and other readers
 // refuse) is written as the decimal of its number; anything else as it is.

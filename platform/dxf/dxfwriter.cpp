@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,13 +109,6 @@ void WriteGroupRecord(const Out& out, const WriteContext& cx, const AcDbGroup* g
 }
 
 namespace {
-
-std::string Hex(Adesk::UInt64 h)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRIX64, static_cast<uint64_t>(h));
-    return buffer;
-}
 
 bool SameName(const std::wstring& a, const wchar_t* b)
 {
@@ -415,7 +407,7 @@ bool Drawing::gather(std::wstring& error)
             if (code != 1005 || HandleKey(value).empty())
                 xdata.emplace_back(code, value);
             else if (Adesk::UInt64 h = resolve(value))
-                xdata.emplace_back(code, Hex(h));
+                xdata.emplace_back(code, HexText(h));
         }
         read.xdata = std::move(xdata);
     }
@@ -540,10 +532,8 @@ void Drawing::keptPair(const Out& out, int code, const std::string& value) const
     if ((IsReferenceCode(code) || code == 1005) && !HandleKey(value).empty()) {
         if (Adesk::UInt64 h = resolve(value))
             out.handle64(code, h);
-    } else if (IsTextCode(code)) {
-        out.wide(code, FromUtf8(value));
     } else {
-        out.dxfString(code, PortableValue(code, value));
+        WriteKeptPair(out, code, value);
     }
 }
 

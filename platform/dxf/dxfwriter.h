@@ -72,7 +72,12 @@ struct WriteContext {
     const ReadAttributes* readAttributesOf(AcDbObjectId id) const;
 };
 
-// Kept pairs with text in UTF-8, in the file's encoding.
+// A handle as DXF writes it: upper-case hexadecimal.
+std::string HexText(Adesk::UInt64 h);
+
+// Kept pairs with text in UTF-8, in the file's encoding, numbers in a form
+// every reader takes.
+void WriteKeptPair(const Out& out, int code, const std::string& value);
 void WriteKeptPairs(const Out& out, const PairList& pairs);
 // The extension data the entity was read with, at the end of its own record.
 void WriteExtensionData(const Out& out, const WriteContext& context, const AcDbEntity* entity);

@@ -34,6 +34,15 @@ std::vector<Pairs> Records(const std::string& text)
 // What the save writes besides the defaults, and the kinds the file has class records for.
 const cadhost::dxf::TableNames kNames = {{"Romans"}, {"Dashed"}, {"ACME_PART"}};
 
+// What the save keeps of an entity the host reads from the record's text.
+cadhost::dxf::ReadAttributes ReadAttributesOf(const std::string& record, const char* version = "AC1009")
+{
+    const std::vector<Pairs> records = Records(record);
+    RawFile raw;
+    raw.version = version;
+    return cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+}
+
 bool Upgrade(const std::string& text, UpgradedEntity& entity, bool attributes = false)
 {
     const std::vector<Pairs> records = Records(text);
@@ -288,10 +297,7 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
              Case{"0 ARC\n8 0\n40 1\n1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3", "", "",
                   "1001 OTHERAPP\n1000 x\n1005 2B\n1001 MORE\n1070 3\n", {"OTHERAPP", "MORE"}},
          }) {
-        const std::vector<Pairs> records = Records(c.record);
-        RawFile raw;
-        raw.version = "AC1009";
-        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        const cadhost::dxf::ReadAttributes read = ReadAttributesOf(c.record);
         EXPECT_EQ(Body(read.common), c.common) << c.record;
         EXPECT_EQ(read.style, c.style) << c.record;
         EXPECT_EQ(Body(read.xdata), c.xdata) << c.record;
@@ -329,10 +335,7 @@ TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
              Case{"0 POINT\n8 0\n10 1\n20 1\n50 30", "50 30\n", ""},
              Case{"0 POINT\n8 0\n10 1\n20 1\n50 0", "", ""},
          }) {
-        const std::vector<Pairs> records = Records(c.record);
-        RawFile raw;
-        raw.version = "AC1009";
-        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        const cadhost::dxf::ReadAttributes read = ReadAttributesOf(c.record);
         EXPECT_EQ(Body(read.layout), c.layout) << c.record;
         EXPECT_EQ(Body(read.layoutAfter), c.after) << c.record;
     }
@@ -360,10 +363,7 @@ TEST(ReadAttributes, KeepWhatAHatchDrawsThatTheDatabaseDoesNot)
                   "91 1\n92 1\n93 2\n72 3\n10 5\n20 5\n11 2\n21 0\n40 0.5\n50 0\n51 180\n73 1\n"
                   "72 1\n10 3\n20 5\n11 7\n21 5\n97 0\n"},
          }) {
-        const std::vector<Pairs> records = Records(c.record.c_str());
-        RawFile raw;
-        raw.version = "AC1015";
-        const cadhost::dxf::ReadAttributes read = cadhost::dxf::KeepReadAttributes(records.front(), raw, kNames);
+        const cadhost::dxf::ReadAttributes read = ReadAttributesOf(c.record, "AC1015");
         EXPECT_EQ(Body(read.pattern), c.pattern) << c.record;
         EXPECT_EQ(Body(read.boundary), c.boundary) << c.record;
     }
