@@ -17,6 +17,6 @@ int SampleElementByCount(const CKlvElement& element, const int& count, PointList
 // number of pieces of its length. RESULT_OK.
 int SampleElementBySpacing(const CKlvElement& element, const double& spacing, PointList& out);
 // The points of the whole circle of an arc or circle, about m_DivPolygonLength
-// apart and at least three, numbered from 0 into `out` (present keys stay);
-// nothing for any other kind. RESULT_OK.
+// apart and at least three, appended to `out` from angle 0 on; nothing for
+// any other kind. RESULT_OK.
 int DivideCircleElement(const CKlvElement& element, LoopRingPoints& out);
