@@ -318,6 +318,21 @@ def header_names(path):
     return [value for code, value in pairs[:pairs.index((0, "ENDSEC"))] if code == 9]
 
 
+# Variables ezdxf sets to the time of loading, whatever the file holds.
+SET_ON_LOADING = {"$TDCREATE"}
+
+
+def file_header_value(path, name):
+    """The pairs after NAME in the header of the file at PATH."""
+    pairs = file_pairs(path)
+    pairs = pairs[:pairs.index((0, "ENDSEC"))]
+    start = pairs.index((9, name)) + 1
+    end = start
+    while end < len(pairs) and pairs[end][0] != 9:
+        end += 1
+    return [(code, float(value) if 10 <= code < 60 else value) for code, value in pairs[start:end]]
+
+
 def header_problems(a, b, inp, out):
     """Each header variable IN's file holds that 2000 has, as ezdxf knows
     them, comes back with its value (one naming a record IN lacks may not),
@@ -333,7 +348,13 @@ def header_problems(a, b, inp, out):
         table = NAMING_VARIABLES.get(name)
         if table and value and not getattr(a, table).has_entry(value):
             continue
-        if name not in b.header:
+        if name in SET_ON_LOADING:
+            if name not in header_names(out):
+                problems.append("header %s lost" % name)
+            elif file_header_value(inp, name) != file_header_value(out, name):
+                problems.append("header %s: %r -> %r" % (name, file_header_value(inp, name),
+                                                         file_header_value(out, name)))
+        elif name not in b.header:
             problems.append("header %s lost" % name)
         elif b.header[name] != value:
             problems.append("header %s: %r -> %r" % (name, value, b.header[name]))
