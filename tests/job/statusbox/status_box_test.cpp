@@ -3,7 +3,10 @@
 // and labels it is made of.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,12 @@ protected:
     void SetUp() override
     {
         JobTest::SetUp();
+        // The context reads the settings file of the profile: a folder of this
+        // process's own, not the user's, which another run may be writing.
+        m_AppData = std::filesystem::temp_directory_path() / ("vlmr_statusbox_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_AppData);
+        std::filesystem::create_directories(m_AppData);
+        ::setenv("APPDATA", m_AppData.c_str(), 1);
         // The box's template and pictures are the module's.
         const char* bin = std::getenv("VLMR_BIN_DIR");
         g_hInstance = cadhost::ModuleForPath(cadhost::FromUtf8(std::string(bin ? bin : ".") + "/Velmora.arx"));
@@ -46,6 +55,8 @@ protected:
         m_Job.reset();
         m_Context.reset();
         g_AbortFlag = false;
+        std::error_code ec;
+        std::filesystem::remove_all(m_AppData, ec);
         JobTest::TearDown();
     }
     // Runs the box on a fresh job; the transcript line it left.
@@ -83,6 +94,7 @@ protected:
         return outlines;
     }
 
+    std::filesystem::path m_AppData;
     std::unique_ptr<CAppContext> m_Context;
     std::unique_ptr<CDivData> m_Job;
 };
