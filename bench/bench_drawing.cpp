@@ -1,6 +1,7 @@
 // A drawing of many small curves: reading and writing it as DXF, drawing its
 // picture and selecting all of it at the prompt, per entity count.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -42,9 +43,10 @@ AcDbDatabase* MakeDrawing(int count)
     return db;
 }
 
+// Named by the process: a benchmark run and the test suite's may overlap.
 std::string TempPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
 void BM_WriteDxf(benchmark::State& state)

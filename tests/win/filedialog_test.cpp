@@ -1,5 +1,6 @@
 // The window framework's file dialog, answered from the script.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -15,9 +16,10 @@ const wchar_t kFilter[] = L"Text (*.txt)\0*.txt\0All (*.*)\0*.*\0";
 
 class FileDialogTest : public HostStateTest {
 protected:
+    // Named by the process: another run of the suite may be at the same test.
     std::wstring TempFile(const char* name)
     {
-        std::string path = ::testing::TempDir() + name;
+        std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
         std::remove(path.c_str());
         m_Created.push_back(path);
         return std::wstring(path.begin(), path.end());

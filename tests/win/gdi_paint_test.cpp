@@ -1,6 +1,7 @@
 // GDI painting on memory DCs: exact fills, lines and transfers, objects and
 // their live count, DC state and text measurement.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -532,7 +533,7 @@ TEST_F(GdiPaint, RasterDcIsTheScreenNotAnObject)
     EXPECT_FALSE(DeleteDC(window));
     m_expectedFailedDeletes = 1;
 
-    const std::string path = ::testing::TempDir() + "raster_dc.png";
+    const std::string path = ::testing::TempDir() + "raster_dc_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(cadhost::SaveDcPng(window, path));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
