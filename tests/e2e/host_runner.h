@@ -32,11 +32,13 @@ inline std::string Quote(const std::string& s)
 }
 
 // Runs cadhost with the arguments, with APPDATA pointed at `appData`; a run
-// given `seconds` is killed past them (exit code 124), so a hang fails, not stalls.
+// given `seconds` (as the release build takes them; a sanitized build's host
+// is given VLMR_TIME_FACTOR times as long) is killed past them (exit code
+// 137), so a hang fails, not stalls.
 inline HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& appData, int seconds = 0)
 {
     std::string command = "APPDATA=" + Quote(appData.string()) + " " +
-                          (seconds > 0 ? "timeout -s KILL " + std::to_string(seconds) + " " : "") +
+                          (seconds > 0 ? "timeout -s KILL " + std::to_string(seconds * VLMR_TIME_FACTOR) + " " : "") +
                           Quote(BinDir() + "/cadhost");
     for (const auto& a : args)
         command += " " + Quote(a);
