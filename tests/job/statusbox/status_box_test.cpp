@@ -140,10 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A status box that cancels the way a user would at one moment of the run:
-// when the status line reaches a stage, with Escape (IDCANCEL) or the close box.
+// when the status line reaches a stage, with Escape (IDCANCEL) or the close
+// box; in the closing pause, once the work thread has said it is done (which
+// it does just after the last status, on a loaded machine not at once).
 class CCancellingBox : public CDataDialog {
 public:
-    CCancellingBox(LPARAM status, UINT message, int delayMs) : m_Status(status), m_Message(message), m_DelayMs(delayMs)
+    CCancellingBox(LPARAM status, UINT message, bool workDone)
+        : m_Status(status), m_Message(message), m_WorkDone(workDone)
     {
     }
     BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
@@ -153,7 +156,8 @@ public:
         if (uMsg == WM_USER + 1 && lParam == m_Status && m_Message) {
             const UINT message = m_Message;
             m_Message = 0;
-            boost::this_thread::sleep(boost::posix_time::milliseconds(m_DelayMs));
+            for (int waited = 0; m_WorkDone && m_bRunning && waited < 10000; ++waited)
+                boost::this_thread::sleep(boost::posix_time::milliseconds(1));
             ::SendMessageW(hWnd, message, message == WM_COMMAND ? IDCANCEL : 0, 0);
         }
         return handled;
@@ -162,7 +166,7 @@ public:
 private:
     LPARAM m_Status;
     UINT m_Message;
-    int m_DelayMs;
+    bool m_WorkDone;
 };
 
 struct CancelCase {
@@ -170,7 +174,7 @@ struct CancelCase {
     const wchar_t* script;  // a line for the box as it opens, or none
     LPARAM status;          // the status line at which the box is cancelled
     UINT message;
-    int delayMs;
+    bool workDone;  // the box is cancelled once the work thread is done
     INT_PTR code;
     bool outlines;
 };
@@ -192,7 +196,7 @@ TEST_P(StatusBoxCancel, EndsWith333WhileTheWorkRunsAnd2OnceItIsDone)
     if (c.script)
         cadhost::PushInput(c.script);
     m_Job = std::make_unique<CDivData>();
-    CCancellingBox box(c.status, c.message, c.delayMs);
+    CCancellingBox box(c.status, c.message, c.workDone);
     EXPECT_EQ(box.DoModal(nullptr), c.code);
     EXPECT_EQ(g_AbortFlag, c.code == DIALOG_RESULT_CANCELLED);
     EXPECT_EQ(cadhost::PendingInput(), 0u);
@@ -209,13 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, StatusBoxCancel,
     ::testing::Values(
         // Before the work thread has run: the box is running from its first moment.
-        CancelCase{"escape_as_it_opens", L"@key ESC", 0, 0, 0, DIALOG_RESULT_CANCELLED, false},
-        CancelCase{"escape_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_COMMAND, 0,
+        CancelCase{"escape_as_it_opens", L"@key ESC", 0, 0, false, DIALOG_RESULT_CANCELLED, false},
+        CancelCase{"escape_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_COMMAND, false,
                    DIALOG_RESULT_CANCELLED, false},
-        CancelCase{"close_box_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_CLOSE, 0,
+        CancelCase{"close_box_in_the_computation", nullptr, IDS_STATUS_PROCESSING, WM_CLOSE, false,
                    DIALOG_RESULT_CANCELLED, false},
         // The outlines are written: Escape in the closing pause is no cancel.
-        CancelCase{"escape_in_the_closing_pause", nullptr, IDS_STATUS_COMPLETED, WM_COMMAND, 100, IDCANCEL, true}),
+        CancelCase{"escape_in_the_closing_pause", nullptr, IDS_STATUS_COMPLETED, WM_COMMAND, true, IDCANCEL, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusBoxText, ElapsedTimeShowsMinutesSecondsAndHundredths)
