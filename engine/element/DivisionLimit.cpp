@@ -91,6 +91,17 @@ double LimitDivisionStep(const AcGeCurve2d& curve, bool byLength, double length,
     return std::max(step, length / DivisionPieceLimit(curve, byLength, length));
 }
 
+double LimitRingArcStep(const AcGeCurve2d& curve, double length, double ringLength, double step)
+{
+    if (!(step > 0.0) || !(ringLength > step * kDivisionFloorPieces) || !(length > 0.0))
+        return step;
+    double pieces = std::max(SagittaPieces(curve, false, length, g_RunParameters.m_SubFuzz),
+                             kDivisionFloorPieces * std::min(length / ringLength, 1.0));
+    if (!(pieces < kDivisionCapPieces))
+        pieces = kDivisionCapPieces;
+    return std::max(step, length / pieces);
+}
+
 double LimitCurveDivisionStep(const AcDbCurve& curve, double length, double step)
 {
     if (!(step > 0.0) || !(length > step * kDivisionFloorPieces))

@@ -28,6 +28,12 @@ double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length
 // a step of zero or less stays as it is.
 double LimitDivisionStep(const AcGeCurve2d& curve, bool byLength, double length, double step);
 
+// `step` for one of the arcs along a ring of `ringLength`: the floor is the
+// ring's, each arc holding its share of it, since a large curve stands in a
+// ring as thousands of arcs and the floor of each would add up to millions of
+// points. An arc that is the whole ring divides as LimitDivisionStep does.
+double LimitRingArcStep(const AcGeCurve2d& curve, double length, double ringLength, double step);
+
 // The same for a drawing curve divided by length: a spline by its plane
 // curve; any other curve, one the plane curve of which cannot be made, to
 // at most kDivisionCapPieces.

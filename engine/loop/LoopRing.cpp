@@ -1,11 +1,13 @@
 #include "engine/loop/LoopRing.h"
 
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/element/CurveDivision.h"
+#include "engine/element/DivisionLimit.h"
 #include "frame/DebugTrace.h"
 #include "engine/element/KlvElement.h"
 #include "engine/element/ParamIndex.h"
@@ -31,23 +33,37 @@ private:
 
 int16_t OtherEnd(const CKlvBoundaryNode& entry) { return static_cast<int16_t>(1 - entry.m_EndFlag); }
 
-// An arc from the end it leaves toward the end it arrives at. When entries
-// were merged away after it, the arc through its ends and the point where
-// `runsTo` leaves stands for the whole run.
-void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, RingPoints& ring, std::vector<double>& params,
-            std::vector<AcGePoint2d>& points)
+// The arc an entry stands for: when entries were merged away after it, the
+// arc through its ends and the point where `runsTo` leaves, kept in `joined`,
+// stands for the whole run.
+const CKlvElement* DividedArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo,
+                              std::shared_ptr<CKlvElement>& joined)
 {
-    const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
-    std::shared_ptr<CKlvElement> joined;
+    joined.reset();
     const CKlvElement* divided = entry.GetElement();
     if (runsTo) {
-        joined.reset(CKlvElement::FromPoints3d(
-            {leaves, GetElementEndPoint(entry, entry.m_EndFlag), GetElementEndPoint(*runsTo, OtherEnd(*runsTo))}));
+        joined.reset(CKlvElement::FromPoints3d({GetElementEndPoint(entry, OtherEnd(entry)),
+                                                GetElementEndPoint(entry, entry.m_EndFlag),
+                                                GetElementEndPoint(*runsTo, OtherEnd(*runsTo))}));
         // Three points on one line make no arc: the entry's own arc is used.
         if (joined && joined->IsArc() && joined->IsValid())
             divided = joined.get();
     }
-    DivideElementToPoints(*divided, g_RunParameters.m_DivPolygonLength, params, points);
+    return divided;
+}
+
+// An arc from the end it leaves toward the end it arrives at, of the arcs
+// along a ring of `ringLength`.
+void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, double ringLength, RingPoints& ring,
+            std::vector<double>& params, std::vector<AcGePoint2d>& points)
+{
+    const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
+    std::shared_ptr<CKlvElement> joined;
+    const CKlvElement* divided = DividedArc(entry, runsTo, joined);
+    double step = g_RunParameters.m_DivPolygonLength;
+    if (divided->GetCurve())
+        step = LimitRingArcStep(*divided->GetCurve(), divided->m_Length, ringLength, step);
+    DivideElementToPoints(*divided, step, params, points);
     if (points.size() < 2)
         return;
     const AcGePoint2d first = points.front();
@@ -113,6 +129,17 @@ int BuildLoopRing(LoopBimap& loop, LoopRingPoints& out)
         return RESULT_OK;
     }
     RingPoints ring(out);
+    double ringLength = 0.0;
+    for (EntryIter it = loop.right.begin(); it != loop.right.end(); ++it) {
+        const CKlvElement* element = it->second.GetElement();
+        if (!element || element->GetKind() != ELEMENT_ARC)
+            continue;
+        std::shared_ptr<CKlvElement> joined;
+        const double length = DividedArc(it->second, MergedRunEnd(loop, it), joined)->m_Length;
+        if (std::isfinite(length))
+            ringLength += length;
+        PollAbort();
+    }
     std::vector<double> params;
     std::vector<AcGePoint2d> points;
     const EntryIter end = loop.right.end();
@@ -126,7 +153,7 @@ int BuildLoopRing(LoopBimap& loop, LoopRingPoints& out)
             ring.Add(GetElementEndPoint(entry, OtherEnd(entry)));
             break;
         case ELEMENT_ARC:
-            AddArc(entry, MergedRunEnd(loop, it), ring, params, points);
+            AddArc(entry, MergedRunEnd(loop, it), ringLength, ring, params, points);
             break;
         case ELEMENT_SPLINE:
         case ELEMENT_ELLIPTICAL_ARC:

@@ -505,6 +505,10 @@ void closestPair(const AcGeCurve2d& a, const AcGeCurve2d& b, double tol, double&
         consider(s, b.closestParam(at(a, s, -off)));
     for (double s : {b.lowerParam(), b.upperParam()})
         consider(a.closestParam(at(b, s, off)), s);
+    // Nothing comes nearer than touching: the seeds would only cost, for a
+    // curve drawn twice as much as for any pair of its pieces.
+    if (bestGap == 0.0)
+        return;
     // Seeds: the leaf pairs whose chords come nearest.
     Leaves la = buildLeaves(a, AcGeVector2d(), tol), lb = buildLeaves(b, off, tol);
     struct Seed {

@@ -95,6 +95,13 @@ std::string FarSpline()
     return Drawing(FitSpline({{0, 0}, {1, 1}, {2, 0}, {1e9, 0}, {1e9 + 1, 1}}) + Line(0, 0, 1, 1));
 }
 
+// A full ellipse of major axis 1e5 stands in its ring as thousands of arcs.
+std::string LargeEllipse(double ratio)
+{
+    return Drawing(UnitLines(0) + "0\nELLIPSE\n8\n0\n100\nAcDbEllipse\n10\n0\n20\n0\n30\n0\n11\n100000\n21\n0\n31\n0\n40\n" +
+                   Number(ratio) + "\n41\n0\n42\n6.283185307179586\n");
+}
+
 struct LargeDrawing {
     const char* name;
     std::string dxf;
@@ -165,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Host, LargeCurves,
                                            LargeDrawing{"spline_of_length_10000_accelerated", LongSpline(), true},
                                            LargeDrawing{"upright_spline", UprightSpline(), false},
                                            LargeDrawing{"spline_of_jitter", JitterSpline(), false},
-                                           LargeDrawing{"spline_spanning_1e9", FarSpline(), false}),
+                                           LargeDrawing{"spline_spanning_1e9", FarSpline(), false},
+                                           LargeDrawing{"round_ellipse_of_axis_1e5", LargeEllipse(1.0), false},
+                                           LargeDrawing{"flat_ellipse_of_axis_1e5", LargeEllipse(0.01), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -291,4 +291,29 @@ TEST(GeCurve2d, ClosestPointsOfTwoCurvesForANearMiss)
     EXPECT_NEAR(on1.distanceTo(on2), 0.0, 1e-10);
 }
 
+// A circle that counts the points asked of it.
+class CountedCircle : public AcGeCircArc2d {
+public:
+    using AcGeCircArc2d::AcGeCircArc2d;
+    void evalLocal(double t, AcGeVector2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const override
+    {
+        ++m_Points;
+        AcGeCircArc2d::evalLocal(t, p, d1, d2);
+    }
+    mutable long m_Points = 0;
+};
+
+TEST(GeCurve2d, ACurveDrawnTwiceIsClosestToItselfAtOnce)
+{
+    // Touching at the first points tried: no pair of pieces comes nearer, and
+    // a drawing of a thousand such circles would meet every pair of them.
+    CountedCircle a(AcGePoint2d(10, 10), 5.0), b(AcGePoint2d(10, 10), 5.0);
+    AcGePoint2d onB;
+    const AcGePoint2d onA = a.closestPointTo(b, onB);
+    EXPECT_EQ(onA.distanceTo(onB), 0.0);
+    EXPECT_NEAR(onA.distanceTo(AcGePoint2d(10, 10)), 5.0, 1e-9);
+    // The ends tried, not the pieces of either circle (hundreds, met pair by pair).
+    EXPECT_LT(a.m_Points + b.m_Points, 100);
+}
+
 }  // namespace

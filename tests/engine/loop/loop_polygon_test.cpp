@@ -9,6 +9,7 @@
 #include "node_graph_fixture.h"
 #include "engine/passes/ClosedElements.h"
 #include "engine/loop/ClosedLoop.h"
+#include "engine/element/DivisionLimit.h"
 #include "engine/element/ElementListOps.h"
 #include "engine/loop/LoopInnerPoint.h"
 #include "engine/loop/LoopRing.h"
@@ -701,6 +702,31 @@ TEST_F(LoopPolygonTest, ArcsRoundAWholeCircleStayApartBesideMoreOfTheLoop)
     LoopBimap alone = TraceFirst();
     ASSERT_EQ(alone.size(), 2u);
     EXPECT_EQ(CKlvClosedLoop::FromTracedLoop(alone).m_Entries.size(), 1u);
+}
+
+TEST_F(LoopPolygonTest, ArcsOfOneLargeCircleShareTheFloorOfTheirRing)
+{
+    // 400 arcs of one circle of radius 1e5, each longer than the floor of
+    // polygon steps: the ring is held to what the circle's bend needs, not
+    // to the floor for every arc.
+    const int arcs = 400;
+    const double radius = 1e5;
+    for (int i = 0; i < arcs; ++i)
+        Arc(0, 0, radius, 2 * kPi * i / arcs, 2 * kPi * (i + 1) / arcs);
+    ASSERT_GT(m_List.front()->m_Length, kDivisionFloorPieces * g_RunParameters.m_DivPolygonLength);
+    LoopBimap loop = TraceFirst();
+    ASSERT_EQ(loop.size(), static_cast<size_t>(arcs));
+    LoopRingPoints points;
+    BuildLoopRing(loop, points);
+    const double bend = 2 * kPi * std::sqrt(radius / (8 * g_RunParameters.m_SubFuzz));
+    EXPECT_LT(points.size(), 2 * (bend + kDivisionFloorPieces));
+    // Still near the circle: a piece strays by the tolerance, the last one of
+    // an arc (up to 1.9 pieces long) by 1.9 * 1.9 times it.
+    for (size_t i = 0; i < points.size(); ++i) {
+        ASSERT_NEAR(points[i].distanceTo(AcGePoint2d(0, 0)), radius, 1e-6 * radius);
+        const double chord = points[i].distanceTo(points[(i + 1) % points.size()]);
+        ASSERT_LT(chord * chord / (8 * radius), 3.7 * g_RunParameters.m_SubFuzz) << i;
+    }
 }
 
 }  // namespace
