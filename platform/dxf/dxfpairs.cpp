@@ -65,7 +65,8 @@ bool ParseInt(const std::string& text, long long& value)
 }
 
 // Lines as the library reads them, CR LF or LF; one longer than the library
-// holds (DL_DXF_MAXLINE bytes) is still read whole, and flagged.
+// holds (DL_DXF_MAXLINE bytes) is still read whole, and flagged. Of a line
+// too long to fit even if each escape decoded to one byte only its start is kept.
 class LineReader {
 public:
     explicit LineReader(FILE* f) : m_file(f) {}
@@ -73,7 +74,7 @@ public:
     int next(std::string& line)
     {
         line.clear();
-        m_tooLong = false;
+        m_tooLong = m_cut = false;
         int c;
         bool any = false;
         while ((c = std::fgetc(m_file)) != EOF) {
@@ -82,11 +83,14 @@ public:
                 break;
             if (c == '\0')
                 return -2;
-            line.push_back(static_cast<char>(c));
+            if (line.size() < kKept)
+                line.push_back(static_cast<char>(c));
+            else
+                m_cut = true;
         }
         if (!any)
             return 0;
-        m_tooLong = line.size() >= DL_DXF_MAXLINE - 2;
+        m_tooLong = m_cut || line.size() >= DL_DXF_MAXLINE - 2;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         ++m_number;
@@ -95,11 +99,14 @@ public:
     long number() const { return m_number; }
     // Whether the last line is one the library could not hold as it stands.
     bool tooLong() const { return m_tooLong; }
+    // Whether only the start of the last line was kept.
+    bool cut() const { return m_cut; }
 
 private:
+    static constexpr size_t kKept = 8 * DL_DXF_MAXLINE;  // an escape is 7 bytes
     FILE* m_file;
     long m_number = 0;
-    bool m_tooLong = false;
+    bool m_tooLong = false, m_cut = false;
 };
 
 // Whether a text value fits a line as the library gets it (decoded, where it
@@ -275,7 +282,8 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, c
         }
         // The library reads a decoded copy where there is one: a text is as long as its decoding.
         const bool text = IsTextCode(static_cast<int>(code));
-        if ((reader.tooLong() && !(text && decodedFrom)) || (text && !TextFits(value, decodedFrom, code != 999))) {
+        if ((reader.tooLong() && !(text && decodedFrom && !reader.cut())) ||
+            (text && !TextFits(value, decodedFrom, code != 999))) {
             error = ValueLineError(-1, reader.number());
             return false;
         }

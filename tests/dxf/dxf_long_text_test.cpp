@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongName{"unknown_bytes_saved_as_escapes", Times(115, "Q") + Times(156, "\x81"),
                  std::wstring(115, L'Q') + std::wstring(156, L'\uFFFD')},
         LongName{"escapes_longer_than_a_line", Times(200, "\\U+0416"), std::wstring(200, L'\u0416')},
+        LongName{"escapes_too_many_for_a_line_decoded", Times(1300, "\\U+0416"), std::wstring()},
         LongName{"high_bytes_longer_than_a_line_once_decoded", Times(400, "\x80"), std::wstring()},
         // 400 of them hold 1,200 bytes as U+FFFD: read, they could not be saved into a line.
         LongName{"unknown_bytes_longer_than_a_line_as_held", Times(400, "\x81"), std::wstring()},
