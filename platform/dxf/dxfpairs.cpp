@@ -1,5 +1,8 @@
 #include "dxf/dxfpairs.h"
 
+#include "base/text.h"
+#include "dxf/dxfrawfile.h"
+
 #include <dxflib/dl_dxf.h>
 
 #include <cerrno>
@@ -7,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace cadhost {
@@ -62,14 +64,17 @@ bool ParseInt(const std::string& text, long long& value)
     return end && *end == '\0' && errno != ERANGE;
 }
 
-// Lines as the library reads them: at most DL_DXF_MAXLINE bytes, CR LF or LF.
+// Lines as the library reads them, CR LF or LF; one longer than the library
+// holds (DL_DXF_MAXLINE bytes) is still read whole, and flagged. Of a line
+// too long to fit even if each escape decoded to one byte only its start is kept.
 class LineReader {
 public:
     explicit LineReader(FILE* f) : m_file(f) {}
-    // 1: a line, 0: end of file, -1: a line the library could not hold.
+    // 1: a line, 0: end of file, -2: a NUL byte.
     int next(std::string& line)
     {
         line.clear();
+        m_tooLong = m_cut = false;
         int c;
         bool any = false;
         while ((c = std::fgetc(m_file)) != EOF) {
@@ -78,23 +83,45 @@ public:
                 break;
             if (c == '\0')
                 return -2;
-            line.push_back(static_cast<char>(c));
-            if (line.size() >= DL_DXF_MAXLINE - 2)
-                return -1;
+            if (line.size() < kKept)
+                line.push_back(static_cast<char>(c));
+            else
+                m_cut = true;
         }
         if (!any)
             return 0;
+        m_tooLong = m_cut || line.size() >= DL_DXF_MAXLINE - 2;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         ++m_number;
         return 1;
     }
     long number() const { return m_number; }
+    // Whether the last line is one the library could not hold as it stands.
+    bool tooLong() const { return m_tooLong; }
+    // Whether only the start of the last line was kept.
+    bool cut() const { return m_cut; }
 
 private:
+    static constexpr size_t kKept = 8 * DL_DXF_MAXLINE;  // an escape is 7 bytes
     FILE* m_file;
     long m_number = 0;
+    bool m_tooLong = false, m_cut = false;
 };
+
+// Whether a text value fits a line as the library gets it (decoded, where it
+// reads a decoded copy) and, if the drawing keeps it, as the drawing holds it
+// in UTF-8 (the bytes that are not UTF-8 as U+FFFD): that is what a save
+// writes back, as it stands or as escapes that decode to it, and a saved
+// drawing must read again.
+bool TextFits(const std::string& value, const RawFile* decodedFrom, bool kept)
+{
+    constexpr size_t kMost = DL_DXF_MAXLINE - 3;
+    if (value.size() * 3 <= kMost)
+        return true;  // no byte grows to more than three
+    const std::string text = decodedFrom ? DecodeText(value, *decodedFrom) : value;
+    return (kept ? ToUtf8(FromUtf8(text)) : text).size() <= kMost;
+}
 
 // Counts by which the library sizes its buffers before it has seen the data:
 // a count beyond the record's own pairs would have it allocate, and walk,
@@ -203,13 +230,8 @@ std::string ValueLineError(int r, long lineNumber)
            (r == -2 ? " holds a NUL byte, which no text DXF value has" : " is too long for a DXF file");
 }
 
-bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
+bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, const RawFile* decodedFrom)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "it is a folder, not a file";
-        return false;
-    }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = std::string("cannot open: ") + std::strerror(errno);
@@ -230,18 +252,18 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
     };
     for (;;) {
         int r = reader.next(codeLine);
-        if (r == 0 || (r > 0 && sawEof))
+        if (r == 0 || (r > 0 && sawEof && !reader.tooLong()))
             break;  // anything after EOF (a blank line, a Ctrl-Z) is ignored, as the library does
-        if (r > 0 && reader.number() == 1)
-            DropByteOrderMark(codeLine);
-        if (r == -2 || (reader.number() == 0 && codeLine.rfind("AutoCAD Binary DXF", 0) == 0)) {
+        if (r == -2 || (reader.tooLong() && reader.number() == 1 && codeLine.rfind("AutoCAD Binary DXF", 0) == 0)) {
             error = "not a text DXF file (binary data)";
             return false;
         }
-        if (r < 0) {
-            error = "line " + std::to_string(reader.number() + 1) + " is too long for a DXF file";
+        if (reader.tooLong()) {
+            error = "line " + std::to_string(reader.number()) + " is too long for a DXF file";
             return false;
         }
+        if (reader.number() == 1)
+            DropByteOrderMark(codeLine);
         long long code = 0;
         if (!ParseInt(codeLine, code) || code < 0 || code > 1071) {
             error = reader.number() == 1 ? std::string("not a DXF file")
@@ -256,6 +278,13 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error)
         }
         if (r < 0) {
             error = ValueLineError(r, reader.number() + 1);
+            return false;
+        }
+        // The library reads a decoded copy where there is one: a text is as long as its decoding.
+        const bool text = IsTextCode(static_cast<int>(code));
+        if ((reader.tooLong() && !(text && decodedFrom && !reader.cut())) ||
+            (text && !TextFits(value, decodedFrom, code != 999))) {
+            error = ValueLineError(-1, reader.number());
             return false;
         }
         const ValueType type = TypeOf(static_cast<int>(code));

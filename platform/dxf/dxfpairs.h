@@ -42,10 +42,15 @@ int ToInt(const std::string& value);
 // Entity kinds (code 0 names) of the BLOCKS and ENTITIES sections, with counts.
 using KindCounts = std::map<std::string, int>;
 
+struct RawFile;
+
 // Reads the whole file as pairs and checks what the library would trust blindly:
 // numbers where numbers belong (finite), lines the library can hold, sections,
-// the end-of-file marker. False with a one-line reason.
-bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error);
+// the end-of-file marker. False with a one-line reason. Given `decodedFrom`
+// (the file's own pairs, when the library reads a decoded copy of them), a
+// text line is measured as it decodes.
+bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error,
+               const RawFile* decodedFrom = nullptr);
 
 }  // namespace dxf
 }  // namespace cadhost

@@ -206,7 +206,7 @@ public:
             block->close();
             for (AcDbObjectId id : ids) {
                 AcDbEntity* piece = nullptr;
-                if (acdbOpenObject(piece, id, AcDb::kForRead) != Acad::eOk)
+                if (!spendPiece() || acdbOpenObject(piece, id, AcDb::kForRead) != Acad::eOk)
                     continue;
                 draw(piece, c, depth + 1);
                 piece->close();
@@ -222,13 +222,17 @@ public:
             cairo_set_line_width(m_cr, 3);
             cairo_stroke(m_cr);
         } else if (AcDbBlockReference::cast(e) && depth < 16) {
+            if (piecesLeft == 0) {
+                leftOut = true;
+                return;
+            }
             std::unique_ptr<AcDbEntity> bounded(boundedArray(e));
             AcDbVoidPtrArray pieces;
             if ((bounded ? bounded.get() : e)->explode(pieces) != Acad::eOk)
                 return;
             for (int i = 0; i < pieces.length(); ++i) {
                 std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
-                if (piece)
+                if (piece && spendPiece())
                     draw(piece.get(), c, depth + 1);
             }
         }
@@ -236,7 +240,24 @@ public:
 
     std::map<AcDbObjectId, LayerState> layers;
 
+    // Blocks inserting one another a few times each multiply into more
+    // pieces than a picture can draw in good time: past a budget of pieces
+    // of references the rest is left out, and the picture says so.
+    static constexpr long kMaxPieces = 100000;
+    long piecesLeft = kMaxPieces;
+    bool leftOut = false;
+
 private:
+    bool spendPiece()
+    {
+        if (piecesLeft == 0) {
+            leftOut = true;
+            return false;
+        }
+        --piecesLeft;
+        return true;
+    }
+
     // An array of more copies than a picture can show draws its first rows and
     // columns only, and says so: every copy would be exploded in memory at once.
     static constexpr int kMaxSide = 100;
@@ -386,6 +407,9 @@ bool Draw(const std::string& path, AcDbDatabase* database, std::wstring& error, 
             painter.draw(e, Rgb{}, 0);
             e->close();
         }
+        if (painter.leftOut)
+            TranscriptWrite(L"The picture draws the first " + std::to_wstring(Painter::kMaxPieces) +
+                            L" pieces of block references and leaves out the rest.\n");
     }
     cairo_surface_flush(surface.get());
     fs::path temp = fs::path(path);

@@ -24,7 +24,8 @@ struct RawFile {
 bool IsBinaryDxf(const std::string& path);
 
 // Reads the pairs of a text or binary file. False with a one-line reason for
-// a binary file that ends inside a value or holds no pairs.
+// a folder, a file that cannot be opened, or a binary file that ends inside a
+// value or holds no pairs.
 bool LoadRawFile(const std::string& path, RawFile& file, std::string& error);
 
 // Writes pairs as a text DXF file.

@@ -348,18 +348,19 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         return false;
     }
     const bool binary = dxf::IsBinaryDxf(path);
-    if (!binary && !dxf::CheckFile(path, kinds, why)) {
-        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
-        return false;
-    }
     dxf::RawFile raw;
     if (!dxf::LoadRawFile(path, raw, why)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }
+    const bool decoded = binary || dxf::NeedsDecoding(raw);
+    if (!binary && !dxf::CheckFile(path, kinds, why, decoded ? &raw : nullptr)) {
+        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+        return false;
+    }
     TextCopy copy;
     std::string readPath = path;
-    if (binary || dxf::NeedsDecoding(raw)) {
+    if (decoded) {
         if (!copy.make(raw)) {
             error = L"cannot read " + FromUtf8(path) + L": no room for a temporary copy";
             return false;

@@ -33,6 +33,16 @@ std::string HugeArray()
            Drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n70\n32767\n71\n32767\n44\n2\n45\n2\n");
 }
 
+// A block of one line that inserts itself three times: 3^16 copies down to
+// the picture's nesting limit (the boundary command takes it once).
+std::string SelfInsertingBlock()
+{
+    std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n3\nB\n" + Line(0, 0, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        s += "0\nINSERT\n8\n0\n2\nB\n10\n" + std::to_string(i) + "\n20\n0\n";
+    return s + "0\nENDBLK\n8\n0\n0\nENDSEC\n" + Drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n");
+}
+
 // A cubic spline of n control points all at one place: a curve of no length.
 std::string PointSpline(int n)
 {
@@ -74,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileDrawing{"ellipse_end_1e17", Drawing(Ellipse("1e17")), "Processing"},
                       HostileDrawing{"spline_of_1000_equal_points", Drawing(PointSpline(1000)), "Dialog"},
                       HostileDrawing{"minsert_32767_squared", HugeArray(),
-                                     "The picture shows 100 x 100 of the 32767 x 32767 copies of an array."}),
+                                     "The picture shows 100 x 100 of the 32767 x 32767 copies of an array."},
+                      HostileDrawing{"block_inserting_itself_three_times", SelfInsertingBlock(),
+                                     "The picture draws the first 100000 pieces of block references and leaves out "
+                                     "the rest."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
