@@ -267,7 +267,9 @@ std::string DecodeEscapes(const std::string& s)
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         long v = EscapeAt(s, i);
-        if (v < 0 || v == 0) {
+        // A line break would end the value's line in the text the library
+        // reads, and what follows would be read as pairs of their own.
+        if (v < 0 || v == 0 || v == '\n' || v == '\r') {
             out.push_back(s[i]);
             continue;
         }

@@ -145,4 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         LongName{"plain_text_longer_than_a_line_beside_an_escape", Times(1100, "X") + "\\U+0416", std::wstring()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Escapes of line breaks stay as written: decoded, they would split the
+// value's line, and what follows in it (here a coordinate the file check
+// never saw as one) would reach the library as pairs of their own.
+TEST(DxfLongText, EscapedLineBreaksSplitNoLine)
+{
+    auto dir = ScratchDir("escaped_line_breaks");
+    WriteAll(dir / "in.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n8\n"
+                             "A\\U+000A10\\U+000D\\U+000A1e999\n0\nENDSEC\n0\nEOF\n");
+    AcDbDatabase db(true, true);
+    std::wstring error;
+    cadhost::ReadReport report;
+    ASSERT_TRUE(cadhost::ReadDxf((dir / "in.dxf").string(), &db, error, report)) << cadhost::ToUtf8(error);
+    int lines = 0;
+    EachEntity(db, [&](AcDbEntity* e) {
+        if (AcDbLine* line = AcDbLine::cast(e)) {
+            ++lines;
+            EXPECT_EQ(line->startPoint().x, 0.0);
+            EXPECT_EQ(std::wstring(e->layer()).find_first_of(L"\r\n"), std::wstring::npos);
+        }
+    });
+    EXPECT_EQ(lines, 1);
+}
+
 }  // namespace
