@@ -114,11 +114,16 @@ private:
 // in UTF-8 (the bytes that are not UTF-8 as U+FFFD): that is what a save
 // writes back, as it stands or as escapes that decode to it, and a saved
 // drawing must read again.
+constexpr size_t kMostText = DL_DXF_MAXLINE - 3;
+
+// Whether a text value fits a line however it decodes: no byte grows to more than three.
+bool FitsAnyDecoding(const std::string& value) { return value.size() * 3 <= kMostText; }
+
 bool TextFits(const std::string& value, const RawFile* decodedFrom, bool kept)
 {
-    constexpr size_t kMost = DL_DXF_MAXLINE - 3;
-    if (value.size() * 3 <= kMost)
-        return true;  // no byte grows to more than three
+    constexpr size_t kMost = kMostText;
+    if (FitsAnyDecoding(value))
+        return true;
     const std::string text = decodedFrom ? DecodeText(value, *decodedFrom) : value;
     return (kept ? ToUtf8(FromUtf8(text)) : text).size() <= kMost;
 }
@@ -230,7 +235,8 @@ std::string ValueLineError(int r, long lineNumber)
            (r == -2 ? " holds a NUL byte, which no text DXF value has" : " is too long for a DXF file");
 }
 
-bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, const RawFile* decodedFrom)
+bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, const RawFile* decodedFrom,
+               bool textsUnmeasured)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
@@ -282,6 +288,10 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, c
         }
         // The library reads a decoded copy where there is one: a text is as long as its decoding.
         const bool text = IsTextCode(static_cast<int>(code));
+        // Whether the rest of the file is as the library wants it can depend on
+        // how this text decodes: that is for a look once the pairs are loaded.
+        if (textsUnmeasured && text && !reader.cut() && !FitsAnyDecoding(value))
+            return true;
         if ((reader.tooLong() && !(text && decodedFrom && !reader.cut())) ||
             (text && !TextFits(value, decodedFrom, code != 999))) {
             error = ValueLineError(-1, reader.number());

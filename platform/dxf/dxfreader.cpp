@@ -348,6 +348,13 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         return false;
     }
     const bool binary = dxf::IsBinaryDxf(path);
+    // What is no DXF file, whatever its texts decode to, is refused before its pairs are loaded.
+    dxf::KindCounts unused;
+    std::error_code ec;
+    if (!binary && !std::filesystem::is_directory(path, ec) && !dxf::CheckFile(path, unused, why, nullptr, true)) {
+        error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
+        return false;
+    }
     dxf::RawFile raw;
     if (!dxf::LoadRawFile(path, raw, why)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
