@@ -236,7 +236,7 @@ std::string ValueLineError(int r, long lineNumber)
 }
 
 bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, const RawFile* decodedFrom,
-               bool textsUnmeasured)
+               bool* unmeasured)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
@@ -290,8 +290,10 @@ bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, c
         const bool text = IsTextCode(static_cast<int>(code));
         // Whether the rest of the file is as the library wants it can depend on
         // how this text decodes: that is for a look once the pairs are loaded.
-        if (textsUnmeasured && text && !reader.cut() && !FitsAnyDecoding(value))
+        if (unmeasured && text && !reader.cut() && !FitsAnyDecoding(value)) {
+            *unmeasured = true;
             return true;
+        }
         if ((reader.tooLong() && !(text && decodedFrom && !reader.cut())) ||
             (text && !TextFits(value, decodedFrom, code != 999))) {
             error = ValueLineError(-1, reader.number());

@@ -48,11 +48,12 @@ struct RawFile;
 // numbers where numbers belong (finite), lines the library can hold, sections,
 // the end-of-file marker. False with a one-line reason. Given `decodedFrom`
 // (the file's own pairs, when the library reads a decoded copy of them), a
-// text line is measured as it decodes. `textsUnmeasured`: a look at the file
+// text line is measured as it decodes. Given `unmeasured`, a look at the file
 // before its pairs are loaded (which take many times its size when it is no
-// DXF file), true from the first text that might not fit once decoded.
+// DXF file): true, with `*unmeasured` set, from the first text that might not
+// fit once decoded; the whole check when `*unmeasured` stays false.
 bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error,
-               const RawFile* decodedFrom = nullptr, bool textsUnmeasured = false);
+               const RawFile* decodedFrom = nullptr, bool* unmeasured = nullptr);
 
 }  // namespace dxf
 }  // namespace cadhost

@@ -14,6 +14,8 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -242,10 +244,20 @@ public:
 
     // Blocks inserting one another a few times each multiply into more
     // pieces than a picture can draw in good time: past a budget of pieces
-    // of references the rest is left out, and the picture says so.
-    static constexpr long kMaxPieces = 100000;
-    long piecesLeft = kMaxPieces;
+    // of references and dimensions the rest is left out, and the picture
+    // says so. The budget grows with what the drawing holds, so that a
+    // drawing kept in one large block draws whole; only the multiplying is cut.
+    static constexpr long kLeastPieces = 100000;
+    static constexpr long kPiecesPerEntity = 4;
+    long pieceBudget = kLeastPieces;
+    long piecesLeft = kLeastPieces;
     bool leftOut = false;
+
+    void budgetFor(long entities)
+    {
+        pieceBudget = std::max(kLeastPieces, std::min(entities, LONG_MAX / kPiecesPerEntity) * kPiecesPerEntity);
+        piecesLeft = pieceBudget;
+    }
 
 private:
     bool spendPiece()
@@ -375,6 +387,15 @@ bool Draw(const std::string& path, AcDbDatabase* database, std::wstring& error, 
             ids = model->entityIds();
             model->close();
         }
+        long entities = 0;
+        for (AcDbObjectId id : table->recordIds()) {
+            AcDbBlockTableRecord* block = nullptr;
+            if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            entities += static_cast<long>(block->entityIds().size());
+            block->close();
+        }
+        painter.budgetFor(entities);
         table->close();
     }
     // Fit the extents of what is shown, with a margin of a twentieth.
@@ -408,8 +429,8 @@ bool Draw(const std::string& path, AcDbDatabase* database, std::wstring& error, 
             e->close();
         }
         if (painter.leftOut)
-            TranscriptWrite(L"The picture draws the first " + std::to_wstring(Painter::kMaxPieces) +
-                            L" pieces of block references and leaves out the rest.\n");
+            TranscriptWrite(L"The picture draws the first " + std::to_wstring(painter.pieceBudget) +
+                            L" pieces of block references and dimensions and leaves out the rest.\n");
     }
     cairo_surface_flush(surface.get());
     fs::path temp = fs::path(path);

@@ -348,10 +348,12 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         return false;
     }
     const bool binary = dxf::IsBinaryDxf(path);
-    // What is no DXF file, whatever its texts decode to, is refused before its pairs are loaded.
-    dxf::KindCounts unused;
+    // What is no DXF file, whatever its texts decode to, is refused before its
+    // pairs are loaded. A text that may not fit once decoded is measured again
+    // with them, and the file checked from the start.
+    bool unmeasured = false;
     std::error_code ec;
-    if (!binary && !std::filesystem::is_directory(path, ec) && !dxf::CheckFile(path, unused, why, nullptr, true)) {
+    if (!binary && !std::filesystem::is_directory(path, ec) && !dxf::CheckFile(path, kinds, why, nullptr, &unmeasured)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }
@@ -361,7 +363,9 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
         return false;
     }
     const bool decoded = binary || dxf::NeedsDecoding(raw);
-    if (!binary && !dxf::CheckFile(path, kinds, why, decoded ? &raw : nullptr)) {
+    if (unmeasured)
+        kinds.clear();
+    if (unmeasured && !dxf::CheckFile(path, kinds, why, decoded ? &raw : nullptr)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }

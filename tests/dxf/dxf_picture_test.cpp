@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,26 @@ TEST(DxfPicture, SolidIsFilledInItsColour)
     EXPECT_EQ(p.r, 0x20);
     EXPECT_EQ(p.g, 0xC0);
     EXPECT_EQ(p.b, 0x60);
+}
+
+// A drawing kept in one block larger than the least budget of pieces draws
+// whole: the budget grows with what the drawing holds. The block's last lines
+// stand alone at the top right.
+TEST(DxfPicture, OneLargeBlockIsDrawnWhole)
+{
+    auto dir = ScratchDir("picture_large_block");
+    cadhost::db::NewWorkingDrawing();
+    std::vector<AcDbEntity*> lines;
+    for (int i = 0; i < 110000; ++i)
+        lines.push_back(i < 100000 ? new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))
+                                   : new AcDbLine(AcGePoint3d(9, 10, 0), AcGePoint3d(10, 10, 0)));
+    AcDbObjectId block = cadhost::db::AddBlock(L"PLAN", AcGePoint3d(0, 0, 0), lines);
+    cadhost::db::AddEntity(new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
+    // World (9.5, 10) is pixel (181, 10).
+    Picture p = Draw(dir, 181, 10);
+    // The background is (33, 38, 46).
+    EXPECT_FALSE(std::abs(p.r - 33) <= 2 && std::abs(p.g - 38) <= 2 && std::abs(p.b - 46) <= 2)
+        << p.r << " " << p.g << " " << p.b;
 }
 
 }  // namespace

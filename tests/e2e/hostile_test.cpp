@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileDrawing{"minsert_32767_squared", HugeArray(),
                                      "The picture shows 100 x 100 of the 32767 x 32767 copies of an array."},
                       HostileDrawing{"block_inserting_itself_three_times", SelfInsertingBlock(),
-                                     "The picture draws the first 100000 pieces of block references and leaves out "
-                                     "the rest."}),
+                                     "The picture draws the first 100000 pieces of block references and dimensions "
+                                     "and leaves out the rest."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
