@@ -40,6 +40,9 @@ protected:
         m_AppData = std::filesystem::temp_directory_path() / ("vlmr_statusbox_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_AppData);
         std::filesystem::create_directories(m_AppData);
+        const char* appData = std::getenv("APPDATA");
+        m_HadAppData = appData != nullptr;
+        m_OldAppData = appData ? appData : "";
         ::setenv("APPDATA", m_AppData.c_str(), 1);
         // The box's template and pictures are the module's.
         const char* bin = std::getenv("VLMR_BIN_DIR");
@@ -57,6 +60,11 @@ protected:
         g_AbortFlag = false;
         std::error_code ec;
         std::filesystem::remove_all(m_AppData, ec);
+        // Later tests of this process find the profile they started with.
+        if (m_HadAppData)
+            ::setenv("APPDATA", m_OldAppData.c_str(), 1);
+        else
+            ::unsetenv("APPDATA");
         JobTest::TearDown();
     }
     // Runs the box on a fresh job; the transcript line it left.
@@ -95,6 +103,8 @@ protected:
     }
 
     std::filesystem::path m_AppData;
+    bool m_HadAppData = false;
+    std::string m_OldAppData;
     std::unique_ptr<CAppContext> m_Context;
     std::unique_ptr<CDivData> m_Job;
 };
