@@ -74,12 +74,12 @@ double SagittaPieces(const AcGeCurve2d& curve, bool byLength, double length, dou
     return length * std::sqrt(bend / (8.0 * tolerance));
 }
 
-double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length)
+double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length, double floor)
 {
     const double pieces = SagittaPieces(curve, byLength, length, g_RunParameters.m_SubFuzz);
     if (!(pieces < kDivisionCapPieces))
         return kDivisionCapPieces;
-    return std::max(pieces, kDivisionFloorPieces);
+    return std::max(pieces, floor);
 }
 
 double LimitDivisionStep(const AcGeCurve2d& curve, bool byLength, double length, double step)
@@ -95,11 +95,8 @@ double LimitRingArcStep(const AcGeCurve2d& curve, double length, double ringLeng
 {
     if (!(step > 0.0) || !(ringLength > step * kDivisionFloorPieces) || !(length > 0.0))
         return step;
-    double pieces = std::max(SagittaPieces(curve, false, length, g_RunParameters.m_SubFuzz),
-                             kDivisionFloorPieces * std::min(length / ringLength, 1.0));
-    if (!(pieces < kDivisionCapPieces))
-        pieces = kDivisionCapPieces;
-    return std::max(step, length / pieces);
+    const double share = kDivisionFloorPieces * std::min(length / ringLength, 1.0);
+    return std::max(step, length / DivisionPieceLimit(curve, false, length, share));
 }
 
 double LimitCurveDivisionStep(const AcDbCurve& curve, double length, double step)

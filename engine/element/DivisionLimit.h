@@ -21,8 +21,9 @@ constexpr double kDivisionCapPieces = 131072.0;
 double SagittaPieces(const AcGeCurve2d& curve, bool byLength, double length, double tolerance);
 
 // The most pieces a division of the curve may have in this run: the sagitta
-// pieces at m_SubFuzz, within [kDivisionFloorPieces, kDivisionCapPieces].
-double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length);
+// pieces at m_SubFuzz, within [floor, kDivisionCapPieces].
+double DivisionPieceLimit(const AcGeCurve2d& curve, bool byLength, double length,
+                          double floor = kDivisionFloorPieces);
 
 // `step`, or the longer one that divides `length` into the limit of pieces;
 // a step of zero or less stays as it is.

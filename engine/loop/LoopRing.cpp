@@ -4,6 +4,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/element/CurveDivision.h"
@@ -52,18 +53,23 @@ const CKlvElement* DividedArc(const CKlvBoundaryNode& entry, const CKlvBoundaryN
     return divided;
 }
 
-// An arc from the end it leaves toward the end it arrives at, of the arcs
-// along a ring of `ringLength`.
-void AddArc(const CKlvBoundaryNode& entry, const CKlvBoundaryNode* runsTo, double ringLength, RingPoints& ring,
+// The arc that stands for an arc entry of the ring, and what holds it when
+// it was made for the entry.
+struct RingArc {
+    std::shared_ptr<CKlvElement> joined;
+    const CKlvElement* divided = nullptr;
+};
+
+// An arc entry from the end it leaves toward the end it arrives at, of the
+// arcs along a ring of `ringLength`.
+void AddArc(const CKlvBoundaryNode& entry, const CKlvElement& divided, double ringLength, RingPoints& ring,
             std::vector<double>& params, std::vector<AcGePoint2d>& points)
 {
     const AcGePoint3d leaves = GetElementEndPoint(entry, OtherEnd(entry));
-    std::shared_ptr<CKlvElement> joined;
-    const CKlvElement* divided = DividedArc(entry, runsTo, joined);
     double step = g_RunParameters.m_DivPolygonLength;
-    if (divided->GetCurve())
-        step = LimitRingArcStep(*divided->GetCurve(), divided->m_Length, ringLength, step);
-    DivideElementToPoints(*divided, step, params, points);
+    if (divided.GetCurve())
+        step = LimitRingArcStep(*divided.GetCurve(), divided.m_Length, ringLength, step);
+    DivideElementToPoints(divided, step, params, points);
     if (points.size() < 2)
         return;
     const AcGePoint2d first = points.front();
@@ -129,17 +135,21 @@ int BuildLoopRing(LoopBimap& loop, LoopRingPoints& out)
         return RESULT_OK;
     }
     RingPoints ring(out);
+    // The arcs come first: each one's division takes its share of the whole.
+    std::vector<RingArc> arcs;
     double ringLength = 0.0;
     for (EntryIter it = loop.right.begin(); it != loop.right.end(); ++it) {
         const CKlvElement* element = it->second.GetElement();
         if (!element || element->GetKind() != ELEMENT_ARC)
             continue;
-        std::shared_ptr<CKlvElement> joined;
-        const double length = DividedArc(it->second, MergedRunEnd(loop, it), joined)->m_Length;
-        if (std::isfinite(length))
-            ringLength += length;
+        RingArc arc;
+        arc.divided = DividedArc(it->second, MergedRunEnd(loop, it), arc.joined);
+        if (std::isfinite(arc.divided->m_Length))
+            ringLength += arc.divided->m_Length;
+        arcs.push_back(std::move(arc));
         PollAbort();
     }
+    auto nextArc = arcs.begin();
     std::vector<double> params;
     std::vector<AcGePoint2d> points;
     const EntryIter end = loop.right.end();
@@ -153,7 +163,7 @@ int BuildLoopRing(LoopBimap& loop, LoopRingPoints& out)
             ring.Add(GetElementEndPoint(entry, OtherEnd(entry)));
             break;
         case ELEMENT_ARC:
-            AddArc(entry, MergedRunEnd(loop, it), ringLength, ring, params, points);
+            AddArc(entry, *(nextArc++)->divided, ringLength, ring, params, points);
             break;
         case ELEMENT_SPLINE:
         case ELEMENT_ELLIPTICAL_ARC:

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace cadhost {
@@ -109,23 +110,22 @@ private:
     bool m_tooLong = false, m_cut = false;
 };
 
-// Whether a text value fits a line as the library gets it (decoded, where it
-// reads a decoded copy) and, if the drawing keeps it, as the drawing holds it
-// in UTF-8 (the bytes that are not UTF-8 as U+FFFD): that is what a save
-// writes back, as it stands or as escapes that decode to it, and a saved
-// drawing must read again.
 constexpr size_t kMostText = DL_DXF_MAXLINE - 3;
 
 // Whether a text value fits a line however it decodes: no byte grows to more than three.
 bool FitsAnyDecoding(const std::string& value) { return value.size() * 3 <= kMostText; }
 
+// Whether a text value fits a line as the library gets it (decoded, where it
+// reads a decoded copy) and, if the drawing keeps it, as the drawing holds it
+// in UTF-8 (the bytes that are not UTF-8 as U+FFFD): that is what a save
+// writes back, as it stands or as escapes that decode to it, and a saved
+// drawing must read again.
 bool TextFits(const std::string& value, const RawFile* decodedFrom, bool kept)
 {
-    constexpr size_t kMost = kMostText;
     if (FitsAnyDecoding(value))
         return true;
     const std::string text = decodedFrom ? DecodeText(value, *decodedFrom) : value;
-    return (kept ? ToUtf8(FromUtf8(text)) : text).size() <= kMost;
+    return (kept ? ToUtf8(FromUtf8(text)) : text).size() <= kMostText;
 }
 
 // Counts by which the library sizes its buffers before it has seen the data:
@@ -238,6 +238,11 @@ std::string ValueLineError(int r, long lineNumber)
 bool CheckFile(const std::string& path, KindCounts& kinds, std::string& error, const RawFile* decodedFrom,
                bool* unmeasured)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a folder, not a file";
+        return false;
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = std::string("cannot open: ") + std::strerror(errno);

@@ -352,8 +352,7 @@ bool ReadDxf(const std::string& path, AcDbDatabase* database, std::wstring& erro
     // pairs are loaded. A text that may not fit once decoded is measured again
     // with them, and the file checked from the start.
     bool unmeasured = false;
-    std::error_code ec;
-    if (!binary && !std::filesystem::is_directory(path, ec) && !dxf::CheckFile(path, kinds, why, nullptr, &unmeasured)) {
+    if (!binary && !dxf::CheckFile(path, kinds, why, nullptr, &unmeasured)) {
         error = L"cannot read " + FromUtf8(path) + L": " + FromUtf8(why);
         return false;
     }

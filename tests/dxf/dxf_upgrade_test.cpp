@@ -306,10 +306,6 @@ TEST(ReadAttributes, KeepsWhatDiffersFromTheDefaultsAndNamesWhatTheSaveWrites)
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ReadAttributes, KeepTheLayoutOfTextsThatIsNotTheDefault)
 {
     struct Case {
@@ -368,10 +364,6 @@ TEST(ReadAttributes, KeepWhatAHatchDrawsThatTheDatabaseDoesNot)
         EXPECT_EQ(Body(read.boundary), c.boundary) << c.record;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Numbers a file gave are written again as they are unless other readers
 // would refuse their form.
